@@ -1,0 +1,47 @@
+#include "drill/DrillController.h"
+
+#include <utility>
+
+#include "drill/Sentence.h"
+#include "runtime/SysUtils.h"
+
+namespace korvella::drill {
+
+TDrillController::TDrillController(IDrillView& view, TTimeTextFn currentTimeText,
+                                   TRandomSource& generator)
+    : m_view(view),
+      m_currentTimeText(currentTimeText ? std::move(currentTimeText) : runtime::CurrentTimeText),
+      m_generator(generator) {}
+
+void TDrillController::Start() {
+    SeedGenerator(m_generator);
+    NewSentence();
+}
+
+void TDrillController::NewSentence() {
+    m_view.SetSentence({});
+    const std::int32_t count = m_view.GetCount();
+    if (count > 0) m_view.SetSentence(BuildSentence(count, m_generator));
+}
+
+void TDrillController::EntryEnter() {
+    if (m_view.GetEntry() != m_view.GetSentence()) NewSentence();
+}
+
+void TDrillController::EntryKeyPress(char32_t key) {
+    if (key != kCarriageReturn) return;
+    if (m_view.GetEntry() != m_view.GetSentence()) return;
+    m_view.SetEntry({});
+    NewSentence();
+    // The message shows the stamps as they were before this completion.
+    m_view.SetStatus("You time is:" + m_previousStamp + "..." + m_lastStamp);
+    m_previousStamp = std::move(m_lastStamp);
+    m_lastStamp = m_currentTimeText();
+}
+
+void TDrillController::Finish() {
+    m_previousStamp.clear();
+    m_lastStamp.clear();
+}
+
+}  // namespace korvella::drill

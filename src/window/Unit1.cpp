@@ -1,0 +1,124 @@
+#include "window/Unit1.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QTabBar>
+
+namespace korvella::window {
+
+TForm1::TForm1(int pixelsPerInch) : TForm(pixelsPerInch), m_drill(*this) {
+    setObjectName(QStringLiteral("Form1"));
+    SetCaption("Korvella v1.0");
+    SetDesignPosition(192, 117);
+    // The designed outer size of 235 x 148, less the frame.
+    SetClientSize(227, 120);
+    setWindowIcon(QIcon(QStringLiteral(":/korvella/icon32.png")));
+
+    PageControl1 = new TPageControl(*this, this, "PageControl1");
+    PageControl1->SetBounds(0, 0, 225, 97);
+    BuildPracticePage();
+    BuildSettingsPage();
+    BuildAboutPage();
+    PageControl1->setCurrentWidget(TabSheet1);
+
+    StatusBar1 = new TStatusBar(*this, this, "StatusBar1");
+    StatusBar1->SetBounds(0, 101, 227, 19);
+    StatusBar1->SetAlign(TAlign::alBottom);
+
+    // Tab order: the page control, then each page's controls; Qt skips hidden pages.
+    setTabOrder(PageControl1->tabBar(), Edit1);
+    setTabOrder(Edit1, SpinEdit2);
+    setTabOrder(SpinEdit2, Button1);
+    setTabOrder(Button1, Button2);
+
+    SetActiveControl(Edit1);
+    OnCreate = [this] { FormCreate(); };
+}
+
+TForm1::~TForm1() { m_drill.Finish(); }
+
+void TForm1::BuildPracticePage() {
+    TabSheet1 = new TTabSheet(*this, PageControl1, "TabSheet1");
+    TabSheet1->SetCaption("Korvella");
+
+    // Made first so that it is drawn behind the sentence.
+    Bevel1 = new TBevel(*this, TabSheet1, "Bevel1");
+    Bevel1->SetBounds(0, 8, 217, 25);
+
+    Label1 = new TLabel(*this, TabSheet1, "Label1");
+    Label1->SetBounds(3, 14, 0, 13);
+    Label1->SetFontColor(Qt::blue);
+
+    Label7 = new TLabel(*this, TabSheet1, "Label7");
+    Label7->SetAutoSize(false);
+    Label7->SetBounds(0, 32, 210, 13);
+    Label7->SetCaption("Введите предложение и нажмите <Enter>");
+
+    Edit1 = new TEdit(*this, TabSheet1, "Edit1");
+    Edit1->SetBounds(0, 48, 217, 21);
+    Edit1->OnEnter = [this] { Edit1Enter(); };
+    Edit1->OnKeyPress = [this](char32_t key) { Edit1KeyPress(key); };
+    // Screen readers announce the entry box by the instruction above it.
+    Label7->setBuddy(Edit1);
+}
+
+void TForm1::BuildSettingsPage() {
+    TabSheet2 = new TTabSheet(*this, PageControl1, "TabSheet2");
+    TabSheet2->SetCaption("Настройка");
+
+    GroupBox2 = new TGroupBox(*this, TabSheet2, "GroupBox2");
+    GroupBox2->SetBounds(0, 4, 217, 61);
+    GroupBox2->SetCaption("Настройка");
+
+    Label4 = new TLabel(*this, GroupBox2, "Label4");
+    Label4->SetAutoSize(false);
+    Label4->SetBounds(8, 16, 206, 13);
+    Label4->SetCaption("Количество чисел в одном предложении");
+
+    SpinEdit2 = new TSpinEdit(*this, GroupBox2, "SpinEdit2");
+    SpinEdit2->SetBounds(8, 32, 57, 22);
+    SpinEdit2->SetMinValue(0);
+    SpinEdit2->SetMaxValue(0);
+    SpinEdit2->SetIncrement(1);
+    SpinEdit2->SetValue(3);
+    Label4->setBuddy(SpinEdit2);
+
+    Button2 = new TButton(*this, GroupBox2, "Button2");
+    Button2->SetBounds(72, 32, 65, 25);
+    Button2->SetCaption("Применить");
+
+    Button1 = new TButton(*this, GroupBox2, "Button1");
+    Button1->SetBounds(140, 32, 73, 25);
+    Button1->SetCaption("Восстановить");
+    Button1->OnClick = [this] { Button1Click(); };
+}
+
+void TForm1::BuildAboutPage() {
+    TabSheet3 = new TTabSheet(*this, PageControl1, "TabSheet3");
+    TabSheet3->SetCaption("О программе");
+    Image2 = nullptr;
+    Label2 = Label3 = Label5 = Label6 = nullptr;
+}
+
+void TForm1::FormCreate() { m_drill.Start(); }
+
+void TForm1::Edit1Enter() { m_drill.EntryEnter(); }
+
+void TForm1::Edit1KeyPress(char32_t key) { m_drill.EntryKeyPress(key); }
+
+void TForm1::Button1Click() { SpinEdit2->SetValue(3); }
+
+std::string TForm1::GetSentence() const { return Label1->Caption(); }
+
+void TForm1::SetSentence(const std::string& text) { Label1->SetCaption(text); }
+
+std::string TForm1::GetEntry() const { return Edit1->Text(); }
+
+void TForm1::SetEntry(const std::string& text) { Edit1->SetText(text); }
+
+std::int32_t TForm1::GetCount() const { return SpinEdit2->Value(); }
+
+void TForm1::SetStatus(const std::string& text) { StatusBar1->SetSimpleText(text); }
+
+}  // namespace korvella::window
