@@ -31,6 +31,7 @@ public:
     void SetIncrement(std::int32_t value) noexcept { m_increment = value; }
 
     void stepBy(int steps) override;
+    using QAbstractSpinBox::lineEdit;
 
 protected:
     [[nodiscard]] StepEnabled stepEnabled() const override;

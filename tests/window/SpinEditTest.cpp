@@ -1,0 +1,183 @@
+// The count box: value and text as one, stepping, limits, and leaving the box.
+#include <QLineEdit>
+#include <QStyleOptionSpinBox>
+#include <QtTest>
+
+#include <climits>
+#include <memory>
+
+#include "platform/Spin.h"
+
+using namespace korvella::platform;
+
+namespace {
+
+// A shown form holding one unlimited spin edit and a button to move the focus to.
+struct TSpinFixture {
+    TForm form;
+    TSpinEdit* spin;
+    QWidget* other;
+
+    TSpinFixture() : form(96) {
+        spin = new TSpinEdit(form, &form, "SpinEdit2");
+        spin->SetBounds(8, 32, 57, 22);
+        spin->SetMinValue(0);
+        spin->SetMaxValue(0);
+        spin->SetValue(3);
+        other = new QLineEdit(&form);
+        other->setGeometry(0, 80, 50, 20);
+        form.resize(200, 120);
+        form.show();
+        form.activateWindow();
+        spin->setFocus();
+    }
+
+    QPoint UpButton() const { return ButtonRect(QStyle::SC_SpinBoxUp).center(); }
+    QPoint DownButton() const { return ButtonRect(QStyle::SC_SpinBoxDown).center(); }
+
+private:
+    QRect ButtonRect(QStyle::SubControl control) const {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        option.frame = true;
+        return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, control, spin);
+    }
+};
+
+}  // namespace
+
+class SpinEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void valueReadsTheText_data();
+    void valueReadsTheText();
+    void valueWritesDecimalText();
+    void stepsFromTheValueAsRead_data();
+    void stepsFromTheValueAsRead();
+    void buttonsStepAndRepeat();
+    void leavingTheBoxChangesNothing();
+    void limitsApplyWhenMinAndMaxDiffer();
+};
+
+void SpinEditTest::valueReadsTheText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "5" << 5;
+    QTest::newRow("negative") << "-4" << -4;
+    QTest::newRow("leading spaces") << "  12" << 12;
+    QTest::newRow("hex") << "$10" << 16;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("not a number") << "abc" << 0;
+    QTest::newRow("decimal separator") << "1.5" << 0;
+    QTest::newRow("largest") << "2147483647" << INT_MAX;
+    QTest::newRow("beyond") << "2147483648" << 0;
+}
+
+void SpinEditTest::valueReadsTheText() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    TSpinFixture f;
+    f.spin->SetText(text.toStdString());
+    QCOMPARE(f.spin->Value(), value);
+    QCOMPARE(f.spin->lineEdit()->text(), text);
+}
+
+void SpinEditTest::valueWritesDecimalText() {
+    TSpinFixture f;
+    for (int v : {0, 3, -4, INT_MAX, INT_MIN}) {
+        f.spin->SetValue(v);
+        QCOMPARE(f.spin->Text(), std::to_string(v));
+        QCOMPARE(f.spin->Value(), v);
+    }
+}
+
+void SpinEditTest::stepsFromTheValueAsRead_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("up") << "3" << int(Qt::Key_Up) << "4";
+    QTest::newRow("down") << "3" << int(Qt::Key_Down) << "2";
+    QTest::newRow("down below zero") << "0" << int(Qt::Key_Down) << "-1";
+    QTest::newRow("unreadable up") << "abc" << int(Qt::Key_Up) << "1";
+    QTest::newRow("unreadable down") << "abc" << int(Qt::Key_Down) << "-1";
+    QTest::newRow("hex up") << "$FF" << int(Qt::Key_Up) << "256";
+    QTest::newRow("stops at the top") << "2147483647" << int(Qt::Key_Up) << "2147483647";
+    QTest::newRow("stops at the bottom") << "-2147483648" << int(Qt::Key_Down) << "-2147483648";
+    QTest::newRow("page up does not step") << "3" << int(Qt::Key_PageUp) << "3";
+    QTest::newRow("page down does not step") << "3" << int(Qt::Key_PageDown) << "3";
+}
+
+void SpinEditTest::stepsFromTheValueAsRead() {
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    TSpinFixture f;
+    f.spin->SetText(text.toStdString());
+    QTest::keyClick(f.spin, Qt::Key(key));
+    QCOMPARE(f.spin->lineEdit()->text(), after);
+    // Ctrl does not multiply the step.
+    f.spin->SetText("3");
+    QTest::keyClick(f.spin, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(f.spin->Text(), std::string("4"));
+}
+
+void SpinEditTest::buttonsStepAndRepeat() {
+    TSpinFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    QCOMPARE(f.spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, f.spin),
+             400);
+    QCOMPARE(f.spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, f.spin), 100);
+
+    QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.UpButton());
+    QCOMPARE(f.spin->Text(), std::string("4"));
+    QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.DownButton());
+    QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.DownButton());
+    QCOMPARE(f.spin->Text(), std::string("2"));
+
+    // Held down, the button repeats; released, it stops. The bounds are loose on purpose: the
+    // timing is the style's, and a loaded machine delivers timers late.
+    f.spin->SetValue(0);
+    QTest::mousePress(f.spin, Qt::LeftButton, {}, f.UpButton());
+    QTest::qWait(1200);
+    QTest::mouseRelease(f.spin, Qt::LeftButton, {}, f.UpButton());
+    const int held = f.spin->Value();
+    QVERIFY2(held >= 3 && held <= 10, qPrintable(QString::number(held)));
+    QTest::qWait(300);
+    QCOMPARE(f.spin->Value(), held);
+}
+
+void SpinEditTest::leavingTheBoxChangesNothing() {
+    TSpinFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    for (const char* text : {"abc", "-4", "", "99999999999", " 7", "1.5"}) {
+        f.spin->setFocus();
+        QTRY_VERIFY(f.spin->hasFocus());
+        f.spin->SetText(text);
+        f.other->setFocus();
+        QTRY_VERIFY(f.other->hasFocus());
+        QCOMPARE(f.spin->Text(), std::string(text));
+        // Enter in the box does not rewrite it either.
+        f.spin->setFocus();
+        QTRY_VERIFY(f.spin->hasFocus());
+        QTest::keyClick(f.spin, Qt::Key_Return);
+        QCOMPARE(f.spin->Text(), std::string(text));
+    }
+}
+
+void SpinEditTest::limitsApplyWhenMinAndMaxDiffer() {
+    TSpinFixture f;
+    f.spin->SetMinValue(1);
+    f.spin->SetMaxValue(10);
+    f.spin->SetText("50");
+    QCOMPARE(f.spin->Value(), 10);
+    f.spin->SetText("junk");
+    QCOMPARE(f.spin->Value(), 1);
+    f.spin->SetValue(-5);
+    QCOMPARE(f.spin->Text(), std::string("1"));
+}
+
+QTEST_MAIN(SpinEditTest)
+#include "SpinEditTest.moc"

@@ -1,0 +1,298 @@
+// The window's behaviour: focus and the enter event, typing and Enter, the settings page.
+#include <QTabBar>
+#include <QtTest>
+
+#include <memory>
+
+#include "window/Unit1.h"
+
+using korvella::window::TForm1;
+
+namespace {
+
+const QRegularExpression kThreeNumbers("^([0-9]{1,3}\\.){3}$");
+
+// A shown, active main window built as the program builds it, counting Edit1's enter events.
+struct TShownForm {
+    TForm1 form;
+    int enters = 0;
+    QString createdSentence;
+
+    TShownForm() {
+        form.DoCreate();
+        createdSentence = form.Label1->text();
+        auto original = form.Edit1->OnEnter;
+        form.Edit1->OnEnter = [this, original] {
+            ++enters;
+            original();
+        };
+        form.show();
+        form.activateWindow();
+    }
+};
+
+}  // namespace
+
+class WindowBehaviourTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstShowEntersTheEntryBox();
+    void reactivationIsNoEnter();
+    void tabAwayAndBack();
+    void clickOnATabFocusesThePageControl();
+    void completionAndMismatch_data();
+    void completionAndMismatch();
+    void threeCompletions();
+    void keyPressSeesEachCharacterFirst();
+    void entryHasNoLengthLimit();
+    void restoreButton();
+    void applyButtonChangesNothing();
+    void negativeCountStaysAndCompletesAtOnce();
+    void clearedCountGivesAnEmptySentence();
+    void newCountTakesEffectAtTheNextSentence();
+};
+
+void WindowBehaviourTest::firstShowEntersTheEntryBox() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.form.Edit1));
+    QCOMPARE(s.enters, 1);
+    QCOMPARE(s.form.ActiveControl(), s.form.Edit1);
+    // The focus rule replaced the sentence made at creation.
+    QVERIFY(s.form.Label1->text() != s.createdSentence);
+    QVERIFY(kThreeNumbers.match(s.form.Label1->text()).hasMatch());
+    QCOMPARE(s.form.Edit1->text(), QString());
+    QCOMPARE(s.form.StatusBar1->SimpleText(), std::string());
+    QCOMPARE(s.form.PageControl1->currentWidget(), s.form.TabSheet1);
+}
+
+void WindowBehaviourTest::reactivationIsNoEnter() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QTRY_COMPARE(s.enters, 1);
+    const QString sentence = s.form.Label1->text();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    s.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.form.Edit1));
+    QCOMPARE(s.enters, 1);
+    QCOMPARE(s.form.Label1->text(), sentence);
+}
+
+void WindowBehaviourTest::tabAwayAndBack() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QTRY_COMPARE(s.enters, 1);
+    QTest::keyClick(s.form.Edit1, Qt::Key_Tab);
+    QTRY_COMPARE(s.form.ActiveControl(), s.form.PageControl1);
+    const QString sentence = s.form.Label1->text();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.form.Edit1));
+    QCOMPARE(s.enters, 2);
+    // The empty entry differs from the sentence, so coming back made a new one.
+    QVERIFY(s.form.Label1->text() != sentence);
+}
+
+void WindowBehaviourTest::clickOnATabFocusesThePageControl() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QTRY_COMPARE(s.enters, 1);
+    QTabBar* bar = s.form.PageControl1->tabBar();
+    // Type the sentence without confirming it: coming back then keeps the sentence.
+    const QString sentence = s.form.Label1->text();
+    s.form.Edit1->setText(sentence);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(s.form.PageControl1->currentWidget(), s.form.TabSheet2);
+    QTRY_COMPARE(s.form.ActiveControl(), s.form.PageControl1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    QCOMPARE(s.form.PageControl1->currentWidget(), s.form.TabSheet1);
+    QCOMPARE(s.enters, 1);
+    QTest::mouseClick(s.form.Edit1, Qt::LeftButton);
+    QTRY_COMPARE(s.enters, 2);
+    QCOMPARE(s.form.Label1->text(), sentence);
+    // With other text in the box, the same round trip makes a new sentence.
+    s.form.Edit1->setText("1.");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    QTest::mouseClick(s.form.Edit1, Qt::LeftButton);
+    QTRY_COMPARE(s.enters, 3);
+    QVERIFY(s.form.Label1->text() != sentence);
+    QCOMPARE(s.form.Edit1->text(), QString("1."));
+}
+
+void WindowBehaviourTest::completionAndMismatch_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("chop");
+    QTest::addColumn<int>("enterKey");
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("exact, Return") << "" << "" << 0 << int(Qt::Key_Return) << true;
+    QTest::newRow("exact, keypad Enter") << "" << "" << 0 << int(Qt::Key_Enter) << true;
+    QTest::newRow("no final full stop") << "" << "" << 1 << int(Qt::Key_Return) << false;
+    QTest::newRow("leading space") << " " << "" << 0 << int(Qt::Key_Return) << false;
+    QTest::newRow("trailing space") << "" << " " << 0 << int(Qt::Key_Return) << false;
+    QTest::newRow("extra full stop") << "" << "." << 0 << int(Qt::Key_Return) << false;
+}
+
+void WindowBehaviourTest::completionAndMismatch() {
+    QFETCH(QString, prefix);
+    QFETCH(QString, suffix);
+    QFETCH(int, chop);
+    QFETCH(int, enterKey);
+    QFETCH(bool, completes);
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QTRY_COMPARE(s.enters, 1);
+    const QString sentence = s.form.Label1->text();
+    QString typed = prefix + sentence + suffix;
+    typed.chop(chop);
+    QTest::keyClicks(s.form.Edit1, typed);
+    QCOMPARE(s.form.Edit1->text(), typed);
+    const auto modifiers = enterKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(s.form.Edit1, Qt::Key(enterKey), modifiers);
+    if (completes) {
+        QCOMPARE(s.form.Edit1->text(), QString());
+        QVERIFY(s.form.Label1->text() != sentence);
+        QVERIFY(kThreeNumbers.match(s.form.Label1->text()).hasMatch());
+        QCOMPARE(s.form.StatusBar1->SimpleText(), std::string("You time is:..."));
+    } else {
+        QCOMPARE(s.form.Edit1->text(), typed);
+        QCOMPARE(s.form.Label1->text(), sentence);
+        QCOMPARE(s.form.StatusBar1->SimpleText(), std::string());
+    }
+}
+
+void WindowBehaviourTest::threeCompletions() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QTRY_COMPARE(s.enters, 1);
+    QStringList statuses;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClicks(s.form.Edit1, s.form.Label1->text());
+        QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+        statuses << QString::fromStdString(s.form.StatusBar1->SimpleText());
+    }
+    const QString first = QString::fromStdString(s.form.Controller().PreviousStamp());
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(statuses[0], QString("You time is:..."));
+    QCOMPARE(statuses[1], "You time is:..." + first);
+    QVERIFY(statuses[2].startsWith("You time is:" + first + "..."));
+    QCOMPARE(statuses[2].size(), statuses[1].size() + first.size());
+}
+
+void WindowBehaviourTest::keyPressSeesEachCharacterFirst() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QTRY_COMPARE(s.enters, 1);
+    QList<char32_t> keys;
+    QStringList textsSeen;
+    auto original = s.form.Edit1->OnKeyPress;
+    s.form.Edit1->OnKeyPress = [&](char32_t key) {
+        keys << key;
+        textsSeen << s.form.Edit1->text();
+        original(key);
+    };
+    QTest::keyClicks(s.form.Edit1, "1.2");
+    QTest::keyClick(s.form.Edit1, Qt::Key_Backspace);
+    QTest::keyClick(s.form.Edit1, Qt::Key_Left);  // no character: no event
+    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+    QCOMPARE(keys, (QList<char32_t>{U'1', U'.', U'2', 8, 13}));
+    QCOMPARE(textsSeen, (QStringList{"", "1", "1.", "1.2", "1."}));
+    QCOMPARE(s.form.Edit1->text(), QString("1."));
+    QCOMPARE(s.form.StatusBar1->SimpleText(), std::string());
+}
+
+void WindowBehaviourTest::entryHasNoLengthLimit() {
+    TShownForm s;
+    const QString longText(40000, QChar('7'));
+    s.form.SetEntry(longText.toStdString());
+    QCOMPARE(s.form.Edit1->text().size(), 40000);
+    QTest::keyClicks(s.form.Edit1, "8");
+    QCOMPARE(s.form.Edit1->text().size(), 40001);
+}
+
+void WindowBehaviourTest::restoreButton() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    for (const char* text : {"abc", "-4", "", "2147483647", "1.5"}) {
+        s.form.SpinEdit2->SetText(text);
+        QTest::mouseClick(s.form.Button1, Qt::LeftButton);
+        QCOMPARE(s.form.SpinEdit2->Text(), std::string("3"));
+    }
+    // Keyboard alone: Space on the focused button.
+    s.form.SpinEdit2->SetText("9");
+    s.form.Button1->setFocus();
+    QTest::keyClick(s.form.Button1, Qt::Key_Space);
+    QCOMPARE(s.form.SpinEdit2->Text(), std::string("3"));
+}
+
+void WindowBehaviourTest::applyButtonChangesNothing() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    s.form.PageControl1->setCurrentWidget(s.form.TabSheet2);
+    s.form.SpinEdit2->SetText("xyz");
+    const QString sentence = s.form.Label1->text();
+    QTest::mouseClick(s.form.Button2, Qt::LeftButton);
+    QCOMPARE(s.form.SpinEdit2->Text(), std::string("xyz"));
+    QCOMPARE(s.form.Label1->text(), sentence);
+    QCOMPARE(s.form.StatusBar1->SimpleText(), std::string());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.form.Button2));
+}
+
+void WindowBehaviourTest::negativeCountStaysAndCompletesAtOnce() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    s.form.PageControl1->setCurrentWidget(s.form.TabSheet2);
+    s.form.SpinEdit2->setFocus();
+    QTRY_COMPARE(s.form.ActiveControl(), s.form.SpinEdit2);
+    s.form.SpinEdit2->lineEdit()->selectAll();
+    QTest::keyClicks(s.form.SpinEdit2, "-4");
+    QTest::keyClick(s.form.SpinEdit2, Qt::Key_Tab);  // leaving the box changes nothing
+    QCOMPARE(s.form.SpinEdit2->Text(), std::string("-4"));
+    QCOMPARE(s.form.GetCount(), -4);
+    s.form.PageControl1->setCurrentWidget(s.form.TabSheet1);
+    s.form.Edit1->setFocus();
+    QTRY_COMPARE(s.form.ActiveControl(), s.form.Edit1);
+    QCOMPARE(s.form.Label1->text(), QString());
+    for (const char* expected : {"You time is:...", "You time is:..."}) {
+        QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+        QVERIFY(QString::fromStdString(s.form.StatusBar1->SimpleText()).startsWith(expected));
+    }
+    QVERIFY(!s.form.Controller().LastStamp().empty());
+    QCOMPARE(s.form.SpinEdit2->Text(), std::string("-4"));
+}
+
+void WindowBehaviourTest::clearedCountGivesAnEmptySentence() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    s.form.SpinEdit2->SetText("");
+    QCOMPARE(s.form.GetCount(), 0);
+    QTest::keyClicks(s.form.Edit1, s.form.Label1->text());
+    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+    QCOMPARE(s.form.Label1->text(), QString());
+    QCOMPARE(s.form.Label1->width(), 0);
+}
+
+void WindowBehaviourTest::newCountTakesEffectAtTheNextSentence() {
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QTRY_COMPARE(s.enters, 1);
+    s.form.Edit1->setText("9.");
+    s.form.SpinEdit2->SetValue(5);
+    QVERIFY(kThreeNumbers.match(s.form.Label1->text()).hasMatch());
+    s.form.PageControl1->setCurrentWidget(s.form.TabSheet2);
+    s.form.SpinEdit2->setFocus();
+    QTRY_COMPARE(s.form.ActiveControl(), s.form.SpinEdit2);
+    QVERIFY(kThreeNumbers.match(s.form.Label1->text()).hasMatch());
+    s.form.PageControl1->setCurrentWidget(s.form.TabSheet1);
+    QTest::mouseClick(s.form.Edit1, Qt::LeftButton);
+    QTRY_COMPARE(s.enters, 2);
+    QVERIFY(QRegularExpression("^([0-9]{1,3}\\.){5}$").match(s.form.Label1->text()).hasMatch());
+}
+
+QTEST_MAIN(WindowBehaviourTest)
+#include "WindowBehaviourTest.moc"

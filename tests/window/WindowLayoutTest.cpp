@@ -1,0 +1,244 @@
+// The main window's controls: kind, parent, caption and place, at two text heights.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QTabBar>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "window/Unit1.h"
+
+using korvella::window::TForm1;
+using namespace korvella::platform;
+
+namespace {
+
+// The designed layout, written out again here so that a slip in the window's code shows.
+struct TDesigned {
+    const char* name;
+    const char* kind;
+    const char* parent;
+    const char* caption;
+    QRect rect;
+    bool sizedToText;
+};
+
+const TDesigned kLayout[] = {
+    {"PageControl1", "TPageControl", "Form1", "", {0, 0, 225, 97}, false},
+    {"StatusBar1", "TStatusBar", "Form1", "", {0, 101, 227, 19}, false},
+    {"Bevel1", "TBevel", "TabSheet1", "", {0, 8, 217, 25}, false},
+    {"Label1", "TLabel", "TabSheet1", nullptr, {3, 14, 0, 13}, true},
+    {"Label7", "TLabel", "TabSheet1", "Введите предложение и нажмите <Enter>", {0, 32, 210, 13}, false},
+    {"Edit1", "TEdit", "TabSheet1", "", {0, 48, 217, 21}, false},
+    {"GroupBox2", "TGroupBox", "TabSheet2", "Настройка", {0, 4, 217, 61}, false},
+    {"Label4", "TLabel", "GroupBox2", "Количество чисел в одном предложении", {8, 16, 206, 13}, false},
+    {"SpinEdit2", "TSpinEdit", "GroupBox2", "3", {8, 32, 57, 22}, false},
+    {"Button2", "TButton", "GroupBox2", "Применить", {72, 32, 65, 25}, false},
+    {"Button1", "TButton", "GroupBox2", "Восстановить", {140, 32, 73, 25}, false},
+};
+
+QString KindOf(QWidget* w) {
+    if (dynamic_cast<TPageControl*>(w)) return "TPageControl";
+    if (dynamic_cast<TStatusBar*>(w)) return "TStatusBar";
+    if (dynamic_cast<TBevel*>(w)) return "TBevel";
+    if (dynamic_cast<TLabel*>(w)) return "TLabel";
+    if (dynamic_cast<TEdit*>(w)) return "TEdit";
+    if (dynamic_cast<TGroupBox*>(w)) return "TGroupBox";
+    if (dynamic_cast<TSpinEdit*>(w)) return "TSpinEdit";
+    if (dynamic_cast<TButton*>(w)) return "TButton";
+    if (dynamic_cast<TTabSheet*>(w)) return "TTabSheet";
+    if (dynamic_cast<TImage*>(w)) return "TImage";
+    return w->metaObject()->className();
+}
+
+QString CaptionOf(QWidget* w) {
+    if (auto* c = dynamic_cast<TLabel*>(w)) return c->text();
+    if (auto* c = dynamic_cast<TGroupBox*>(w)) return c->title();
+    if (auto* c = dynamic_cast<TButton*>(w)) return c->text();
+    if (auto* c = dynamic_cast<TEdit*>(w)) return c->text();
+    if (auto* c = dynamic_cast<TSpinEdit*>(w)) return QString::fromStdString(c->Text());
+    if (auto* c = dynamic_cast<TStatusBar*>(w)) return QString::fromStdString(c->SimpleText());
+    return {};
+}
+
+int Scaled(int v, int textHeight) { return static_cast<int>(std::lround(v * textHeight / 13.0)); }
+
+}  // namespace
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controls_data();
+    void controls();
+    void window_data();
+    void window();
+    void tabs();
+    void statusBarFollowsTheBottomEdge();
+    void accessibility();
+};
+
+void WindowLayoutTest::controls_data() {
+    QTest::addColumn<int>("pixelsPerInch");
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<int>("row");
+    for (const auto& [ppi, height] : {std::pair{96, 13}, std::pair{120, 16}, std::pair{144, 20}}) {
+        for (int row = 0; row < static_cast<int>(std::size(kLayout)); ++row) {
+            QTest::addRow("%s@%d", kLayout[row].name, ppi) << ppi << height << row;
+        }
+    }
+}
+
+void WindowLayoutTest::controls() {
+    QFETCH(int, pixelsPerInch);
+    QFETCH(int, textHeight);
+    QFETCH(int, row);
+    const TDesigned& d = kLayout[row];
+    TForm1 form(pixelsPerInch);
+    form.DoCreate();
+    QCOMPARE(form.TextHeight(), textHeight);
+
+    auto* w = form.findChild<QWidget*>(d.name);
+    QVERIFY2(w != nullptr, d.name);
+    QCOMPARE(KindOf(w), QString(d.kind));
+    QWidget* parent = w->parentWidget();
+    // Pages sit in the tab widget's internal stack.
+    QCOMPARE(parent->objectName(), QString(d.parent));
+    if (d.caption != nullptr) QCOMPARE(CaptionOf(w), QString::fromUtf8(d.caption));
+
+    const QRect expected(Scaled(d.rect.left(), textHeight), Scaled(d.rect.top(), textHeight),
+                         Scaled(d.rect.width(), textHeight), Scaled(d.rect.height(), textHeight));
+    QRect actual = w->geometry();
+    if (dynamic_cast<TStatusBar*>(w)) {
+        // Bottom-aligned: it sits on the scaled client area's bottom edge.
+        QCOMPARE(actual.bottom(), Scaled(120, textHeight) - 1);
+        actual.moveTop(expected.top());
+    }
+    QCOMPARE(actual.topLeft(), expected.topLeft());
+    QCOMPARE(actual.height(), expected.height());
+    if (auto* label = dynamic_cast<TLabel*>(w)) {
+        // Labels are never narrower than their text; a sized-to-text one is exactly as wide.
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        QCOMPARE(actual.width(), d.sizedToText ? textWidth : std::max(expected.width(), textWidth));
+    } else {
+        QCOMPARE(actual.width(), expected.width());
+    }
+}
+
+void WindowLayoutTest::window_data() {
+    QTest::addColumn<int>("pixelsPerInch");
+    QTest::addColumn<int>("textHeight");
+    QTest::newRow("96 dpi") << 96 << 13;
+    QTest::newRow("120 dpi") << 120 << 16;
+}
+
+void WindowLayoutTest::window() {
+    QFETCH(int, pixelsPerInch);
+    QFETCH(int, textHeight);
+    TForm1 form(pixelsPerInch);
+    form.DoCreate();
+    QCOMPARE(form.objectName(), QString("Form1"));
+    QCOMPARE(form.windowTitle(), QString("Korvella v1.0"));
+    QCOMPARE(form.size(), QSize(Scaled(227, textHeight), Scaled(120, textHeight)));
+    QCOMPARE(form.pos(), QPoint(Scaled(192, textHeight), Scaled(117, textHeight)));
+    QCOMPARE(form.font().pixelSize(), static_cast<int>(std::lround(8 * pixelsPerInch / 72.0)));
+    QCOMPARE(form.backgroundRole(), QPalette::Button);
+    QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(form.Label1->font(), form.font());
+    QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
+    QCOMPARE(form.Edit1->maxLength(), std::numeric_limits<int>::max());
+    QCOMPARE(form.Edit1->text(), QString());
+    QCOMPARE(form.StatusBar1->SimpleText(), std::string());
+    QVERIFY(form.StatusBar1->isSizeGripEnabled());
+    QCOMPARE(form.SpinEdit2->MinValue(), 0);
+    QCOMPARE(form.SpinEdit2->MaxValue(), 0);
+    QCOMPARE(form.SpinEdit2->Value(), 3);
+    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
+    // The bevel is behind the sentence: made first among the page's children.
+    const auto children = form.TabSheet1->children();
+    QVERIFY(children.indexOf(form.Bevel1) < children.indexOf(form.Label1));
+    // FormCreate made the first sentence of three numbers.
+    QVERIFY(QRegularExpression("^([0-9]{1,3}\\.){3}$").match(form.Label1->text()).hasMatch());
+}
+
+void WindowLayoutTest::tabs() {
+    TForm1 form;
+    QCOMPARE(form.PageControl1->count(), 3);
+    QCOMPARE(form.PageControl1->widget(0), form.TabSheet1);
+    QCOMPARE(form.PageControl1->widget(1), form.TabSheet2);
+    QCOMPARE(form.PageControl1->widget(2), form.TabSheet3);
+    QCOMPARE(form.PageControl1->tabText(0), QString("Korvella"));
+    QCOMPARE(form.PageControl1->tabText(1), QString("Настройка"));
+    QCOMPARE(form.PageControl1->tabText(2), QString("О программе"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // All three tabs fit in the designed width, without scroll buttons.
+    QTabBar* bar = form.PageControl1->tabBar();
+    QVERIFY(bar->tabRect(2).right() < form.PageControl1->width());
+}
+
+void WindowLayoutTest::statusBarFollowsTheBottomEdge() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect pages = form.PageControl1->geometry();
+    for (const QSize size : {QSize(400, 300), QSize(150, 90), QSize(227, 120)}) {
+        form.resize(size);
+        QTRY_COMPARE(form.size(), size);
+        QCOMPARE(form.StatusBar1->geometry(), QRect(0, size.height() - 19, size.width(), 19));
+        QCOMPARE(form.PageControl1->geometry(), pages);
+    }
+}
+
+void WindowLayoutTest::accessibility() {
+    TForm1 form;
+    form.DoCreate();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.SetStatus("You time is:...");
+
+    auto labelledBy = [](QWidget* w) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        QStringList names;
+        for (const auto& [other, relation] : iface->relations(QAccessible::Label))
+            names << other->object()->objectName();
+        return names;
+    };
+    QCOMPARE(labelledBy(form.Edit1), QStringList{"Label7"});
+    // Inside a group box, the box's title labels it too.
+    QVERIFY(labelledBy(form.SpinEdit2).contains("Label4"));
+
+    auto name = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    QCOMPARE(name(form.Edit1), form.Label7->text());
+    QCOMPARE(name(form.SpinEdit2), form.Label4->text());
+    QCOMPARE(name(form.Label1), form.Label1->text());
+    QCOMPARE(name(form.Label7), form.Label7->text());
+    QCOMPARE(name(form.Button1), QString("Восстановить"));
+    QCOMPARE(name(form.Button2), QString("Применить"));
+    QCOMPARE(name(form.GroupBox2), QString("Настройка"));
+
+    // The status line's text and the count box's value are readable.
+    auto* status = form.StatusBar1->findChild<QLabel*>("SimpleText");
+    QVERIFY(status != nullptr);
+    QCOMPARE(name(status), QString("You time is:..."));
+    QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(form.SpinEdit2);
+    QVERIFY(spin->textInterface() != nullptr || spin->valueInterface() != nullptr);
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(form.Edit1);
+    form.Edit1->setText("12.5.");
+    QCOMPARE(edit->textInterface()->text(0, edit->textInterface()->characterCount()),
+             QString("12.5."));
+
+    // Tab captions are readable on the page list.
+    QAccessibleInterface* pages = QAccessible::queryAccessibleInterface(form.PageControl1->tabBar());
+    QStringList tabNames;
+    for (int i = 0; i < pages->childCount(); ++i) tabNames << pages->child(i)->text(QAccessible::Name);
+    QVERIFY(tabNames.contains("Korvella"));
+    QVERIFY(tabNames.contains("Настройка"));
+    QVERIFY(tabNames.contains("О программе"));
+}
+
+QTEST_MAIN(WindowLayoutTest)
+#include "WindowLayoutTest.moc"
