@@ -1,0 +1,253 @@
+"""Runs the real program under its own Xvfb and session bus, types with real key events and
+reads the window back through the accessibility tree, as a screen reader would."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+BINARY = os.environ.get("KORVELLA_BINARY", "")
+
+
+def _fail_setup(message):
+    sys.stderr.write("e2e set-up: %s\n" % message)
+    sys.exit(1)
+
+
+for tool in ("Xvfb", "xdotool", "dbus-daemon", "import", "convert", "xrdb"):
+    if shutil.which(tool) is None:
+        _fail_setup("%s is missing; scripts/deps.sh test installs it" % tool)
+if not BINARY or not os.access(BINARY, os.X_OK):
+    _fail_setup("KORVELLA_BINARY must name the built program (got %r)" % BINARY)
+
+AT_SPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class Display:
+    """An Xvfb on a display number it picks itself, a session bus and the AT-SPI bus."""
+
+    def __init__(self, dpi=96):
+        self.dpi = dpi
+        self._procs = []
+        self.tmp = tempfile.mkdtemp(prefix="korvella-e2e-")
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-dpi", str(dpi), "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self._procs.append(xvfb)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_fd)
+        if not number.strip():
+            self.close()
+            _fail_setup("Xvfb did not start")
+        os.environ["DISPLAY"] = ":" + number.decode().strip()
+        os.environ["XDG_RUNTIME_DIR"] = self.tmp
+        os.chmod(self.tmp, 0o700)
+        if dpi != 96:
+            subprocess.run(["xrdb", "-nocpp", "-merge"], input=b"Xft.dpi: %d\n" % dpi, check=True)
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self._procs.append(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            self.close()
+            _fail_setup("the session bus did not start")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        if os.path.exists(AT_SPI_LAUNCHER):
+            self._procs.append(subprocess.Popen([AT_SPI_LAUNCHER, "--launch-immediately"],
+                                                stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.DEVNULL))
+        time.sleep(1.0)
+
+    def close(self):
+        for proc in reversed(self._procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], check=True)
+
+
+def wait_for(predicate, timeout=10.0, what="condition"):
+    deadline = time.time() + timeout
+    last = None
+    while time.time() < deadline:
+        try:
+            last = predicate()
+            if last:
+                return last
+        except Exception as error:  # the tree may be rebuilding
+            last = error
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for %s (last: %r)" % (what, last))
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+KEYPAD = {str(d): "KP_%d" % d for d in range(10)}
+KEYPAD["."] = "KP_Decimal"
+
+
+class Korvella:
+    """One run of the program, reached through its accessibility tree."""
+
+    def __init__(self, env=None):
+        import pyatspi  # needs the session bus of Display
+        self.pyatspi = pyatspi
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           QT_QPA_PLATFORM=os.environ.get("KORVELLA_QPA", "xcb"))
+        environment.update(env or {})
+        self.proc = subprocess.Popen([BINARY], env=environment, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
+        self.window_id = wait_for(self._find_window, 20, "the Korvella window")
+        self.app = wait_for(self._find_app, 20, "korvella on the accessibility bus")
+        self.focus()
+
+    def _find_window(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
+                              "--name", "^Korvella v1.0$"], capture_output=True, text=True).stdout
+        return out.split()[0] if out.split() else None
+
+    def _find_app(self):
+        for app in self.pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.proc.pid:
+                return app
+        return None
+
+    def focus(self):
+        # No window manager: give the window the keyboard focus directly.
+        xdotool("windowfocus", "--sync", self.window_id)
+        wait_for(lambda: self.entry_state_focused() or self.find_role("page tab list"), 10,
+                 "the window to take the focus")
+
+    def close(self):
+        """Closes the window as a window manager's close button does; returns the exit code."""
+        if self.proc.poll() is None:
+            from Xlib import X, display as xdisplay, protocol
+            conn = xdisplay.Display()
+            window = conn.create_resource_object("window", int(self.window_id))
+            protocols = conn.intern_atom("WM_PROTOCOLS")
+            delete = conn.intern_atom("WM_DELETE_WINDOW")
+            window.send_event(protocol.event.ClientMessage(
+                window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])),
+                event_mask=X.NoEventMask)
+            conn.flush()
+            conn.close()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        return self.proc.returncode
+
+    # ---- reading the tree ----
+
+    def walk(self, node=None):
+        node = node or self.app
+        yield node
+        for child in node:
+            if child is not None:
+                yield from self.walk(child)
+
+    def find_role(self, role, name=None):
+        for node in self.walk():
+            if node.getRoleName() == role and (name is None or node.name == name):
+                return node
+        return None
+
+    def all_role(self, role):
+        return [n for n in self.walk() if n.getRoleName() == role]
+
+    def text_of(self, node):
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+
+    def extents(self, node):
+        e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return (e.x, e.y, e.width, e.height)
+
+    def page_list(self):
+        return self.find_role("page tab list")
+
+    def visible_page(self):
+        # The practice page's filler holds the sentence and the entry box.
+        for node in self.walk():
+            if node.getRoleName() == "label" and node.getState().contains(self.pyatspi.STATE_SHOWING):
+                return node
+        return None
+
+    def entry(self):
+        return self.find_role("text", "Введите предложение и нажмите <Enter>")
+
+    def entry_state_focused(self):
+        entry = self.entry()
+        return entry is not None and entry.getState().contains(self.pyatspi.STATE_FOCUSED)
+
+    def sentence(self):
+        """The label that shows the sentence: the practice page's first label."""
+        page = self.entry().parent
+        labels = [c for c in page if c.getRoleName() == "label"]
+        return labels[0].name
+
+    def status(self):
+        bar = self.find_role("status bar")
+        labels = [c for c in bar if c.getRoleName() == "label"]
+        return labels[0].name
+
+    def count_box(self):
+        return self.find_role("spin button")
+
+    def tab(self, caption):
+        return self.find_role("page tab", caption)
+
+    # ---- acting ----
+
+    def click(self, node):
+        x, y, w, h = self.extents(node)
+        scale = self.device_scale()
+        xdotool("mousemove", "--sync", str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)))
+        xdotool("click", "1")
+
+    def device_scale(self):
+        """Device pixels per accessibility-tree pixel (Qt reports the latter unscaled)."""
+        out = xdotool("getwindowgeometry", self.window_id)
+        size = re.search(r"Geometry: (\d+)x(\d+)", out)
+        window = self.find_role("filler", "Korvella v1.0")
+        return int(size.group(1)) / self.extents(window)[2]
+
+    def type_keypad(self, text):
+        keys = [KEYPAD[c] for c in text]
+        for start in range(0, len(keys), 40):
+            xdotool("key", "--delay", "15", *keys[start:start + 40])
+
+    def key(self, *keys):
+        xdotool("key", "--delay", "15", *keys)
+
+
+def run_tests(module_globals):
+    """unittest main, with a closing line CTest's log and CI both read."""
+    import unittest
+    suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[module_globals["__name__"]])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    failed = len({id(test) for test, _ in result.failures + result.errors})
+    print("%d passed, %d failed" % (result.testsRun - failed, failed))
+    sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)

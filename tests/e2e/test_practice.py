@@ -1,0 +1,130 @@
+"""End to end at 96 dpi: start state, completions, a mismatch, the settings page."""
+
+import os
+import re
+import shutil
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+
+SENTENCE = re.compile(r"^([0-9]{1,3}\.){3}$")
+TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)?"
+display = None
+
+
+def setUpModule():
+    global display
+    display = harness.Display(dpi=96)
+
+
+def tearDownModule():
+    display.close()
+
+
+class Practice(unittest.TestCase):
+    def setUp(self):
+        self.app = harness.Korvella(env={"LC_ALL": "C.UTF-8"})
+
+    def tearDown(self):
+        self.assertEqual(self.app.close(), 0, "the program exits with code 0")
+
+    def complete_sentence(self):
+        sentence = self.app.sentence()
+        self.app.type_keypad(sentence)
+        harness.wait_for(lambda: self.app.text_of(self.app.entry()) == sentence, 10,
+                         "the typed sentence in the entry box")
+        before = self.app.status()
+        self.app.key("KP_Enter")
+        harness.wait_for(lambda: self.app.text_of(self.app.entry()) == "", 10, "an empty entry")
+        return before
+
+    def test_start_state(self):
+        self.assertRegex(self.app.sentence(), SENTENCE)
+        self.assertEqual(self.app.text_of(self.app.entry()), "")
+        self.assertEqual(self.app.status(), "")
+        self.assertTrue(self.app.entry_state_focused())
+        showing = self.app.pyatspi.STATE_SHOWING
+        self.assertTrue(self.app.entry().getState().contains(showing), "the practice page shows")
+        self.assertFalse(self.app.count_box().getState().contains(showing))
+        self.assertEqual([t.name for t in self.app.all_role("page tab")],
+                         ["Korvella", "Настройка", "О программе"])
+        shots = os.environ.get("KORVELLA_SCREENSHOT_DIR")
+        if shots:
+            path = os.path.join(display.tmp, "root.png")
+            display.screenshot(path)
+            x, y, w, h = self.app.extents(self.app.find_role("filler", "Korvella v1.0"))
+            harness.subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                                    "+repage", os.path.join(shots, "practice.png")], check=True)
+
+    def test_three_completions(self):
+        statuses = []
+        for _ in range(3):
+            sentence = self.app.sentence()
+            self.complete_sentence()
+            harness.wait_for(lambda: self.app.sentence() != sentence, 10, "a new sentence")
+            self.assertRegex(self.app.sentence(), SENTENCE)
+            statuses.append(harness.wait_for(lambda: self.app.status(), 10, "a status"))
+            # wait until the status reflects this completion
+            harness.wait_for(lambda: self.app.status() != (statuses[-2] if len(statuses) > 1
+                                                           else ""), 10, "a new status")
+            statuses[-1] = self.app.status()
+        self.assertEqual(statuses[0], "You time is:...")
+        m = re.fullmatch(r"You time is:\.\.\.(%s)" % TIME, statuses[1])
+        self.assertIsNotNone(m, statuses[1])
+        first = m.group(1)
+        m = re.fullmatch(r"You time is:(%s)\.\.\.(%s)" % (TIME, TIME), statuses[2])
+        self.assertIsNotNone(m, statuses[2])
+        self.assertEqual(m.group(1), first)
+
+    def test_mismatch_changes_nothing(self):
+        sentence = self.app.sentence()
+        wrong = sentence[:-1]  # no final full stop
+        self.app.type_keypad(wrong)
+        harness.wait_for(lambda: self.app.text_of(self.app.entry()) == wrong, 10, "typed text")
+        self.app.key("KP_Enter")
+        time.sleep(0.5)
+        self.assertEqual(self.app.text_of(self.app.entry()), wrong)
+        self.assertEqual(self.app.sentence(), sentence)
+        self.assertEqual(self.app.status(), "")
+
+    def test_settings_count_and_restore(self):
+        self.app.click(self.app.tab("Настройка"))
+        box = harness.wait_for(lambda: self.app.count_box() if self.app.count_box().getState()
+                               .contains(self.app.pyatspi.STATE_SHOWING) else None, 10,
+                               "the settings page")
+        self.assertEqual(self.app.text_of(box), "3")
+        self.app.click(box)
+        self.app.key("ctrl+a")
+        self.app.type_keypad("5")
+        harness.wait_for(lambda: self.app.text_of(self.app.count_box()) == "5", 10, "count 5")
+        sentence = self.app.sentence()
+        self.assertRegex(sentence, SENTENCE, "the sentence on show is not resized")
+        self.app.click(self.app.tab("Korvella"))
+        harness.wait_for(lambda: self.app.entry().getState().contains(
+            self.app.pyatspi.STATE_SHOWING), 10, "the practice page")
+        self.app.click(self.app.entry())
+        five = re.compile(r"^([0-9]{1,3}\.){5}$")
+        harness.wait_for(lambda: five.match(self.app.sentence()), 10, "a sentence of five")
+        self.assertTrue(self.app.entry_state_focused())
+
+        # "Восстановить" puts 3 back over text that is not a number.
+        self.app.click(self.app.tab("Настройка"))
+        harness.wait_for(lambda: self.app.count_box().getState().contains(
+            self.app.pyatspi.STATE_SHOWING), 10, "the settings page")
+        self.app.click(self.app.count_box())
+        self.app.key("ctrl+a", "x", "y")
+        harness.wait_for(lambda: self.app.text_of(self.app.count_box()) == "xy", 10, "text xy")
+        self.app.click(self.app.find_role("push button", "Восстановить"))
+        harness.wait_for(lambda: self.app.text_of(self.app.count_box()) == "3", 10, "count 3")
+        # Keyboard alone back to the entry box: Tab wraps to the tabs, Left picks the first.
+        self.app.click(self.app.tab("Korvella"))
+        self.app.key("Tab")
+        harness.wait_for(self.app.entry_state_focused, 10, "the entry box focused by Tab")
+        harness.wait_for(lambda: SENTENCE.match(self.app.sentence()), 10, "three numbers again")
+
+
+if __name__ == "__main__":
+    harness.run_tests(globals())
