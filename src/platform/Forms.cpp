@@ -68,10 +68,10 @@ TForm::TForm(int pixelsPerInch)
       m_textHeight(static_cast<int>(std::lround(static_cast<double>(kDesignTextHeight) *
                                                 m_pixelsPerInch / kDesignPixelsPerInch))) {
     QFont font;
-    // The design face first, then a metric-compatible sans face Debian ships, then any sans.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo")});
-    font.setStyleHint(QFont::SansSerif);
+    // The design face is not on Linux: a metric-compatible sans face Debian ships, else the
+    // desktop's own sans face (fontconfig's choice when the family is missing). Asking for the
+    // missing design face first would cost every start a fontconfig search.
+    font.setFamily(QStringLiteral("Liberation Sans"));
     font.setPixelSize(static_cast<int>(std::lround(static_cast<double>(kDesignFontPoints) *
                                                    m_pixelsPerInch / 72.0)));
     setFont(font);

@@ -13,7 +13,6 @@ TForm1::TForm1(int pixelsPerInch) : TForm(pixelsPerInch), m_drill(*this) {
     SetDesignPosition(192, 117);
     // The designed outer size of 235 x 148, less the frame.
     SetClientSize(227, 120);
-    setWindowIcon(QIcon(QStringLiteral(":/korvella/icon32.png")));
 
     PageControl1 = new TPageControl(*this, this, "PageControl1");
     PageControl1->SetBounds(0, 0, 225, 97);

@@ -1,0 +1,49 @@
+// A bare Qt window holding the same kinds of widgets as Korvella's, at the same places: the
+// yardstick for Korvella's start-up time and memory.
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Bare v1.0");
+    window.move(192, 117);
+    window.resize(227, 120);
+    auto* pages = new QTabWidget(&window);
+    pages->setGeometry(0, 0, 225, 97);
+    auto* practice = new QWidget;
+    pages->addTab(practice, "Korvella");
+    auto* bevel = new QFrame(practice);
+    bevel->setFrameStyle(QFrame::Box | QFrame::Raised);
+    bevel->setGeometry(0, 8, 217, 25);
+    auto* sentence = new QLabel("512.7.348.", practice);
+    sentence->setGeometry(3, 14, 60, 13);
+    auto* instruction = new QLabel("Введите предложение и нажмите <Enter>", practice);
+    instruction->setGeometry(0, 32, 210, 13);
+    auto* entry = new QLineEdit(practice);
+    entry->setGeometry(0, 48, 217, 21);
+    auto* settings = new QWidget;
+    pages->addTab(settings, "Настройка");
+    auto* group = new QGroupBox("Настройка", settings);
+    group->setGeometry(0, 4, 217, 61);
+    (new QLabel("Количество чисел в одном предложении", group))->setGeometry(8, 16, 206, 13);
+    auto* count = new QSpinBox(group);
+    count->setGeometry(8, 32, 57, 22);
+    (new QPushButton("Применить", group))->setGeometry(72, 32, 65, 25);
+    (new QPushButton("Восстановить", group))->setGeometry(140, 32, 73, 25);
+    pages->addTab(new QWidget, "О программе");
+    auto* status = new QStatusBar(&window);
+    status->setGeometry(0, 101, 227, 19);
+    status->addWidget(new QLabel(&window), 1);
+    entry->setFocus();
+    window.show();
+    return app.exec();
+}
