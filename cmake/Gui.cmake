@@ -10,6 +10,9 @@ target_link_libraries(korvella_platform PUBLIC Qt6::Widgets korvella_runtime PRI
 
 add_library(korvella_window STATIC window/Unit1.cpp)
 target_link_libraries(korvella_window PUBLIC korvella_platform korvella_drill PRIVATE korvella_warnings)
+# The artwork is drawn by packaging/art/make_art.py; its output is committed.
+qt_add_resources(korvella_window korvella_images PREFIX /korvella BASE window/images
+                 FILES window/images/about.png window/images/icon32.png)
 
 add_executable(korvella Project1.cpp)
 target_link_libraries(korvella PRIVATE korvella_window korvella_warnings)

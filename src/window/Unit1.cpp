@@ -13,6 +13,7 @@ TForm1::TForm1(int pixelsPerInch) : TForm(pixelsPerInch), m_drill(*this) {
     SetDesignPosition(192, 117);
     // The designed outer size of 235 x 148, less the frame.
     SetClientSize(227, 120);
+    setWindowIcon(QIcon(QStringLiteral(":/korvella/icon32.png")));
 
     PageControl1 = new TPageControl(*this, this, "PageControl1");
     PageControl1->SetBounds(0, 0, 225, 97);
@@ -96,8 +97,22 @@ void TForm1::BuildSettingsPage() {
 void TForm1::BuildAboutPage() {
     TabSheet3 = new TTabSheet(*this, PageControl1, "TabSheet3");
     TabSheet3->SetCaption("О программе");
-    Image2 = nullptr;
-    Label2 = Label3 = Label5 = Label6 = nullptr;
+
+    Image2 = new TImage(*this, TabSheet3, "Image2");
+    Image2->SetBounds(0, 0, 65, 65);
+    Image2->SetPicture(QPixmap(QStringLiteral(":/korvella/about.png")));
+
+    const auto label = [this](const char* name, int top, const char* caption) {
+        auto* l = new TLabel(*this, TabSheet3, name);
+        l->SetBounds(72, top, 0, 13);
+        l->SetCaption(caption);
+        return l;
+    };
+    Label2 = label("Label2", 0, "Korvella");
+    Label3 = label("Label3", 16, "Версия 1.0");
+    Label5 = label("Label5", 32, "Автор:Korvella");
+    // Plain text, not a link: nothing on this page reacts to the user.
+    Label6 = label("Label6", 48, "www.korvella.example");
 }
 
 void TForm1::FormCreate() { m_drill.Start(); }

@@ -227,6 +227,16 @@ class Korvella:
         xdotool("mousemove", "--sync", str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)))
         xdotool("click", "1")
 
+    def showing_page_labels(self):
+        """The labels of the page on show, in order (the status line's is not on a page)."""
+        showing = self.pyatspi.STATE_SHOWING
+        return [n for n in self.walk(self.page_list().parent)
+                if n.getRoleName() == "label" and n.getState().contains(showing)]
+
+    def show_page(self, caption, ready):
+        self.click(self.tab(caption))
+        return wait_for(ready, 10, "the page %s" % caption)
+
     def device_scale(self):
         """Device pixels per accessibility-tree pixel (Qt reports the latter unscaled)."""
         out = xdotool("getwindowgeometry", self.window_id)
@@ -238,6 +248,19 @@ class Korvella:
         keys = [KEYPAD[c] for c in text]
         for start in range(0, len(keys), 40):
             xdotool("key", "--delay", "15", *keys[start:start + 40])
+
+    def save_screenshot(self, display, name):
+        """The window alone, in device pixels, into KORVELLA_SCREENSHOT_DIR when it is set."""
+        folder = os.environ.get("KORVELLA_SCREENSHOT_DIR")
+        if not folder:
+            return
+        root = os.path.join(display.tmp, "root.png")
+        display.screenshot(root)
+        scale = self.device_scale()
+        x, y, w, h = [int(round(v * scale)) for v in
+                      self.extents(self.find_role("filler", "Korvella v1.0"))]
+        subprocess.run(["convert", root, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
+                        os.path.join(folder, name)], check=True)
 
     def key(self, *keys):
         xdotool("key", "--delay", "15", *keys)

@@ -82,6 +82,8 @@ class HighDensity(unittest.TestCase):
         self.assertScaled(pages, (0, 0, 225, 97), "page control")
 
     def test_practice_page(self):
+        showing = self.app.pyatspi.STATE_SHOWING
+        self.app.show_page("Korvella", lambda: self.app.entry().getState().contains(showing))
         entry = self.app.entry()
         page = entry.parent
         origin = self.app.extents(page)
@@ -110,12 +112,21 @@ class HighDensity(unittest.TestCase):
                               grows=node.getRoleName() == "label")
         display.screenshot(self.shot)
         self.assertTextNotCut(nodes["caption"], group)
-        shots = os.environ.get("KORVELLA_SCREENSHOT_DIR")
-        if shots:
-            x, y, w, h = [int(v * self.scale) for v in
-                          self.app.extents(self.app.find_role("filler", "Korvella v1.0"))]
-            subprocess.run(["convert", self.shot, "-crop", "%dx%d+%d+%d" % (w, h, x, y),
-                            "+repage", os.path.join(shots, "settings-144dpi.png")], check=True)
+        self.app.save_screenshot(display, "settings-144dpi.png")
+        self.app.click(self.app.tab("Korvella"))
+
+    def test_about_page(self):
+        labels = self.app.show_page(
+            "О программе", lambda: [n for n in self.app.showing_page_labels()
+                                    if n.name == "Korvella"] and self.app.showing_page_labels())
+        page = labels[0].parent
+        origin = self.app.extents(page)
+        for label, top in zip(labels, (0, 16, 32, 48)):
+            self.assertScaled(self.device(label, origin), (72, top, None, 13), label.name)
+        display.screenshot(self.shot)
+        for label in labels:
+            self.assertTextNotCut(label, page)
+        self.app.save_screenshot(display, "about-144dpi.png")
         self.app.click(self.app.tab("Korvella"))
 
 

@@ -51,13 +51,19 @@ class Practice(unittest.TestCase):
         self.assertFalse(self.app.count_box().getState().contains(showing))
         self.assertEqual([t.name for t in self.app.all_role("page tab")],
                          ["Korvella", "Настройка", "О программе"])
-        shots = os.environ.get("KORVELLA_SCREENSHOT_DIR")
-        if shots:
-            path = os.path.join(display.tmp, "root.png")
-            display.screenshot(path)
-            x, y, w, h = self.app.extents(self.app.find_role("filler", "Korvella v1.0"))
-            harness.subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y),
-                                    "+repage", os.path.join(shots, "practice.png")], check=True)
+        self.app.save_screenshot(display, "practice.png")
+
+    def test_about_page(self):
+        texts = ["Korvella", "Версия 1.0", "Автор:Korvella", "www.korvella.example"]
+        self.app.show_page("О программе",
+                           lambda: [n.name for n in self.app.showing_page_labels()] == texts)
+        showing = self.app.pyatspi.STATE_SHOWING
+        self.assertEqual(self.app.find_role("link"), None, "the address is plain text")
+        self.app.save_screenshot(display, "about.png")
+        self.app.click(self.app.tab("Настройка"))
+        harness.wait_for(lambda: self.app.count_box().getState().contains(showing), 10,
+                         "the settings page")
+        self.app.save_screenshot(display, "settings.png")
 
     def test_three_completions(self):
         statuses = []

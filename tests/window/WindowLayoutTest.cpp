@@ -36,6 +36,11 @@ const TDesigned kLayout[] = {
     {"SpinEdit2", "TSpinEdit", "GroupBox2", "3", {8, 32, 57, 22}, false},
     {"Button2", "TButton", "GroupBox2", "Применить", {72, 32, 65, 25}, false},
     {"Button1", "TButton", "GroupBox2", "Восстановить", {140, 32, 73, 25}, false},
+    {"Image2", "TImage", "TabSheet3", nullptr, {0, 0, 65, 65}, false},
+    {"Label2", "TLabel", "TabSheet3", "Korvella", {72, 0, 77, 13}, true},
+    {"Label3", "TLabel", "TabSheet3", "Версия 1.0", {72, 16, 55, 13}, true},
+    {"Label5", "TLabel", "TabSheet3", "Автор:Korvella", {72, 32, 125, 13}, true},
+    {"Label6", "TLabel", "TabSheet3", "www.korvella.example", {72, 48, 106, 13}, true},
 };
 
 QString KindOf(QWidget* w) {
@@ -77,6 +82,8 @@ private slots:
     void tabs();
     void statusBarFollowsTheBottomEdge();
     void accessibility();
+    void aboutPage();
+    void windowIcon();
 };
 
 void WindowLayoutTest::controls_data() {
@@ -238,6 +245,46 @@ void WindowLayoutTest::accessibility() {
     QVERIFY(tabNames.contains("Korvella"));
     QVERIFY(tabNames.contains("Настройка"));
     QVERIFY(tabNames.contains("О программе"));
+}
+
+void WindowLayoutTest::aboutPage() {
+    TForm1 form;
+    // The name and version agree with the window's caption.
+    QCOMPARE(form.Label2->text() + " v" + form.Label3->text().section(' ', 1),
+             form.windowTitle());
+    QVERIFY(form.Label5->text().startsWith("Автор:"));
+    QVERIFY(!form.Label5->text().startsWith("Автор: "));
+    QCOMPARE(form.Label6->textFormat(), Qt::PlainText);
+    QVERIFY(!form.Label6->openExternalLinks());
+    for (TLabel* label : {form.Label2, form.Label3, form.Label5, form.Label6})
+        QCOMPARE(label->font(), form.font());
+
+    const QPixmap picture = form.Image2->pixmap();
+    QCOMPARE(picture.size(), QSize(62, 62));
+    const QImage image = picture.toImage();
+    QVERIFY(!image.hasAlphaChannel());
+    QVERIFY(image.depth() >= 24);
+    QCOMPARE(form.Image2->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    QVERIFY(!form.Image2->hasScaledContents());
+
+    // Drawn unscaled at the top left corner: the picture's corner pixel lands on the widget's.
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage shown = form.Image2->grab().toImage();
+    QCOMPARE(shown.pixelColor(0, 0), image.pixelColor(0, 0));
+    QCOMPARE(shown.pixelColor(61, 61), image.pixelColor(61, 61));
+    QCOMPARE(shown.pixelColor(30, 40), image.pixelColor(30, 40));
+    QCOMPARE(shown.pixelColor(63, 63), form.palette().color(QPalette::Window));
+}
+
+void WindowLayoutTest::windowIcon() {
+    TForm1 form;
+    QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
+    const QImage icon(":/korvella/icon32.png");
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon.format(), QImage::Format_Indexed8);
+    QVERIFY(icon.colorCount() <= 16);
 }
 
 QTEST_MAIN(WindowLayoutTest)
