@@ -1,0 +1,42 @@
+"""The committed artwork is exactly what the drawing script makes, and has the promised form."""
+
+import filecmp
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+FILES = ["src/window/images/about.png", "src/window/images/icon32.png"] + [
+    "packaging/icons/%dx%d/korvella.png" % (s, s) for s in (32, 48, 64, 128, 256)]
+
+
+def header(path):
+    with open(path, "rb") as f:
+        data = f.read(33)
+    width, height, depth, color_type = struct.unpack(">IIBB", data[16:26])
+    return width, height, depth, color_type
+
+
+def main():
+    failures = []
+    with tempfile.TemporaryDirectory() as out:
+        subprocess.run([sys.executable, os.path.join(ROOT, "packaging/art/make_art.py"), out],
+                       check=True)
+        for path in FILES:
+            if not filecmp.cmp(os.path.join(out, path), os.path.join(ROOT, path), shallow=False):
+                failures.append("%s differs from what make_art.py draws" % path)
+    # The about picture: 62 x 62 in 24-bit colour. The window icon: 32 x 32, 16 colours.
+    if header(os.path.join(ROOT, FILES[0])) != (62, 62, 8, 2):
+        failures.append("about.png is not 62x62 RGB")
+    if header(os.path.join(ROOT, FILES[1])) != (32, 32, 4, 3):
+        failures.append("icon32.png is not a 32x32 16-colour palette image")
+    for message in failures:
+        print("FAIL:", message)
+    print("%d passed, %d failed" % (len(FILES) + 2 - len(failures), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
