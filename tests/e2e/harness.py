@@ -17,7 +17,7 @@ def _fail_setup(message):
     sys.exit(1)
 
 
-for tool in ("Xvfb", "xdotool", "dbus-daemon", "import", "convert", "xrdb"):
+for tool in ("Xvfb", "xdotool", "dbus-daemon", "import", "convert", "xrdb", "weston"):
     if shutil.which(tool) is None:
         _fail_setup("%s is missing; scripts/deps.sh test installs it" % tool)
 if not BINARY or not os.access(BINARY, os.X_OK):
@@ -27,16 +27,49 @@ AT_SPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
 class Display:
-    """An Xvfb on a display number it picks itself, a session bus and the AT-SPI bus."""
+    """An Xvfb on a display number it picks itself (or, with wayland=True, a headless weston
+    compositor), a session bus and the AT-SPI bus."""
 
-    def __init__(self, dpi=96):
+    def __init__(self, dpi=96, wayland=False):
         self.dpi = dpi
+        self.wayland = wayland
         self._procs = []
         self.tmp = tempfile.mkdtemp(prefix="korvella-e2e-")
+        os.environ["XDG_RUNTIME_DIR"] = self.tmp
+        os.chmod(self.tmp, 0o700)
+        if wayland:
+            self._start_weston()
+        else:
+            self._start_xvfb()
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self._procs.append(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            self.close()
+            _fail_setup("the session bus did not start")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        if os.path.exists(AT_SPI_LAUNCHER):
+            self._procs.append(subprocess.Popen([AT_SPI_LAUNCHER, "--launch-immediately"],
+                                                stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.DEVNULL))
+        time.sleep(1.0)
+
+    def _start_weston(self):
+        socket = "wayland-korvella-%d" % os.getpid()
+        log = open(os.path.join(self.tmp, "weston.log"), "w")
+        self._procs.append(subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0"],
+            stdout=log, stderr=log))
+        wait_for(lambda: os.path.exists(os.path.join(self.tmp, socket)), 20, "weston's socket")
+        os.environ.pop("DISPLAY", None)
+        os.environ["WAYLAND_DISPLAY"] = socket
+
+    def _start_xvfb(self):
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-dpi", str(dpi), "-noreset"],
+             "-nolisten", "tcp", "-dpi", str(self.dpi), "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self._procs.append(xvfb)
@@ -52,23 +85,10 @@ class Display:
             self.close()
             _fail_setup("Xvfb did not start")
         os.environ["DISPLAY"] = ":" + number.decode().strip()
-        os.environ["XDG_RUNTIME_DIR"] = self.tmp
-        os.chmod(self.tmp, 0o700)
-        if dpi != 96:
-            subprocess.run(["xrdb", "-nocpp", "-merge"], input=b"Xft.dpi: %d\n" % dpi, check=True)
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self._procs.append(bus)
-        address = bus.stdout.readline().decode().strip()
-        if not address:
-            self.close()
-            _fail_setup("the session bus did not start")
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        if os.path.exists(AT_SPI_LAUNCHER):
-            self._procs.append(subprocess.Popen([AT_SPI_LAUNCHER, "--launch-immediately"],
-                                                stdout=subprocess.DEVNULL,
-                                                stderr=subprocess.DEVNULL))
-        time.sleep(1.0)
+        os.environ.pop("WAYLAND_DISPLAY", None)
+        if self.dpi != 96:
+            subprocess.run(["xrdb", "-nocpp", "-merge"], input=b"Xft.dpi: %d\n" % self.dpi,
+                           check=True)
 
     def close(self):
         for proc in reversed(self._procs):
@@ -117,10 +137,13 @@ class Korvella:
                            QT_QPA_PLATFORM=os.environ.get("KORVELLA_QPA", "xcb"))
         environment.update(env or {})
         self.proc = subprocess.Popen([BINARY], env=environment, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE)
-        self.window_id = wait_for(self._find_window, 20, "the Korvella window")
+                                     stderr=subprocess.DEVNULL)
+        self.window_id = None
+        if "DISPLAY" in os.environ:
+            self.window_id = wait_for(self._find_window, 20, "the Korvella window")
         self.app = wait_for(self._find_app, 20, "korvella on the accessibility bus")
-        self.focus()
+        if self.window_id:
+            self.focus()
 
     def _find_window(self):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
@@ -141,6 +164,9 @@ class Korvella:
 
     def close(self):
         """Closes the window as a window manager's close button does; returns the exit code."""
+        if self.proc.poll() is None and self.window_id is None:
+            self.proc.terminate()
+            self.proc.wait(10)
         if self.proc.poll() is None:
             from Xlib import X, display as xdisplay, protocol
             conn = xdisplay.Display()
