@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,12 +13,23 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+namespace {
+
+QPixmap LoadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle("Bare v1.0");
     window.move(192, 117);
     window.resize(227, 120);
+    window.setWindowIcon(QIcon(LoadPng(":/korvella/icon32.png")));
     auto* pages = new QTabWidget(&window);
     pages->setGeometry(0, 0, 225, 97);
     auto* practice = new QWidget;
@@ -39,7 +52,16 @@ int main(int argc, char** argv) {
     count->setGeometry(8, 32, 57, 22);
     (new QPushButton("Применить", group))->setGeometry(72, 32, 65, 25);
     (new QPushButton("Восстановить", group))->setGeometry(140, 32, 73, 25);
-    pages->addTab(new QWidget, "О программе");
+    auto* about = new QWidget;
+    pages->addTab(about, "О программе");
+    auto* picture = new QLabel(about);
+    picture->setGeometry(0, 0, 65, 65);
+    picture->setPixmap(LoadPng(":/korvella/about.png"));
+    int top = 0;
+    for (const char* text : {"Korvella", "Версия 1.0", "Автор:Korvella", "www.korvella.example"}) {
+        (new QLabel(text, about))->setGeometry(72, top, 120, 13);
+        top += 16;
+    }
     auto* status = new QStatusBar(&window);
     status->setGeometry(0, 101, 227, 19);
     status->addWidget(new QLabel(&window), 1);
