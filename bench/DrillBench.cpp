@@ -25,7 +25,8 @@ void BM_CompletionCycle(benchmark::State& state) {
     testing::TFakeDrillView view;
     view.count = static_cast<std::int32_t>(state.range(0));
     drill::TPcg32 generator;
-    drill::TDrillController controller(view, [] { return std::string("12:34:56"); }, generator);
+    drill::TDrillController controller(
+        view, [] { return std::string("12:34:56"); }, generator);
     controller.Start();
     for (auto _ : state) {
         view.entry = view.sentence;

@@ -12,6 +12,9 @@ step() { printf '\n== korvella: %s ==\n' "$*"; }
 step "installing what is missing"
 bash scripts/deps.sh test
 
+step "formatting (.clang-format)"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 step "tests (debug, warnings as errors)"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"

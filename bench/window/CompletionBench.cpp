@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
     for (const int count : {3, korvella::drill::kMaxSentenceCount}) {
         const double dirty = MedianMicroseconds(form, count, 300, TRepaint::DirtyRegions);
         const double whole = MedianMicroseconds(form, count, 300, TRepaint::WholeWindow);
-        std::printf("completion in a shown window, count %d: median %.1f us with the event loop's "
-                    "repaint, %.1f us repainting the whole window (300 rounds each)\n",
-                    count, dirty, whole);
+        std::printf(
+            "completion in a shown window, count %d: median %.1f us with the event loop's "
+            "repaint, %.1f us repainting the whole window (300 rounds each)\n",
+            count, dirty, whole);
     }
     return 0;
 }

@@ -8,8 +8,8 @@ namespace korvella::drill {
 
 void SeedGenerator(TRandomSource& generator) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    generator.Seed(
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+    generator.Seed(static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
 }
 
 std::string BuildSentence(std::int32_t count, TRandomSource& generator) {
@@ -19,7 +19,8 @@ std::string BuildSentence(std::int32_t count, TRandomSource& generator) {
     sentence.reserve(static_cast<std::size_t>(numbers) * 4);
     char digits[4];
     for (std::int32_t i = 0; i < numbers; ++i) {
-        const auto result = std::to_chars(digits, digits + sizeof digits, generator.Below(kNumberBound));
+        const auto result =
+            std::to_chars(digits, digits + sizeof digits, generator.Below(kNumberBound));
         sentence.append(digits, result.ptr);
         sentence.push_back('.');
     }

@@ -21,7 +21,8 @@ std::string FromQt(const QString& text) {
 
 // ---- TControl ----
 
-TControl::TControl(TForm& owner, QWidget& widget, const char* name) : m_owner(owner), m_widget(widget) {
+TControl::TControl(TForm& owner, QWidget& widget, const char* name)
+    : m_owner(owner), m_widget(widget) {
     m_widget.setObjectName(QString::fromLatin1(name));
     m_owner.Register(this);
 }
@@ -72,8 +73,8 @@ TForm::TForm(int pixelsPerInch)
     // desktop's own sans face (fontconfig's choice when the family is missing). Asking for the
     // missing design face first would cost every start a fontconfig search.
     font.setFamily(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(static_cast<int>(std::lround(static_cast<double>(kDesignFontPoints) *
-                                                   m_pixelsPerInch / 72.0)));
+    font.setPixelSize(static_cast<int>(
+        std::lround(static_cast<double>(kDesignFontPoints) * m_pixelsPerInch / 72.0)));
     setFont(font);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);

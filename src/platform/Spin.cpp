@@ -51,9 +51,7 @@ std::int32_t TSpinEdit::Limited(std::int64_t value) const noexcept {
     return static_cast<std::int32_t>(value);
 }
 
-std::int32_t TSpinEdit::Value() const {
-    return Limited(runtime::StrToIntDef(Text(), m_minValue));
-}
+std::int32_t TSpinEdit::Value() const { return Limited(runtime::StrToIntDef(Text(), m_minValue)); }
 
 void TSpinEdit::SetValue(std::int32_t value) { SetText(runtime::IntToStr(Limited(value))); }
 

@@ -39,7 +39,8 @@ std::optional<std::int64_t> ReadMagnitude(std::string_view digits, int base,
 // A locale_t that frees itself.
 class TLocale {
 public:
-    explicit TLocale(const char* name) : m_loc(newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr)) {
+    explicit TLocale(const char* name)
+        : m_loc(newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr)) {
         if (m_loc == nullptr) m_loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", nullptr);
     }
     ~TLocale() {
@@ -88,7 +89,8 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text) noexcept {
     if (rest.front() == '+' || rest.front() == '-') {
         const bool negative = rest.front() == '-';
         // One more magnitude fits on the negative side: -2147483648.
-        const auto magnitude = ReadMagnitude(rest.substr(1), 10, kMaxMagnitude + (negative ? 1 : 0));
+        const auto magnitude =
+            ReadMagnitude(rest.substr(1), 10, kMaxMagnitude + (negative ? 1 : 0));
         if (!magnitude) return std::nullopt;
         return static_cast<std::int32_t>(negative ? -*magnitude : *magnitude);
     }

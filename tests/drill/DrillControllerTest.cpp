@@ -81,9 +81,8 @@ TEST_F(DrillControllerTest, EntriesThatDifferChangeNothing) {
     TypeSentenceAndEnter();  // one completion so that the stamps are not empty
     const std::string sentence = view.sentence;
     const std::string noFinalStop = sentence.substr(0, sentence.size() - 1);
-    for (const std::string& entry :
-         {std::string(), noFinalStop, " " + sentence, sentence + " ", sentence + ".",
-          sentence.substr(1), std::string("1.2.3.")}) {
+    for (const std::string& entry : {std::string(), noFinalStop, " " + sentence, sentence + " ",
+                                     sentence + ".", sentence.substr(1), std::string("1.2.3.")}) {
         view.entry = entry;
         const auto writes = view.sentenceWrites;
         controller.EntryKeyPress(kEnter);
@@ -136,15 +135,15 @@ TEST_F(DrillControllerTest, CountOfZeroOrLessCompletesAtEveryEnter) {
         v.count = count;
         TCountingGenerator g;
         int calls = 0;
-        TDrillController c(v, [&] { return "T" + std::to_string(++calls); }, g);
+        TDrillController c(
+            v, [&] { return "T" + std::to_string(++calls); }, g);
         c.Start();
         c.EntryEnter();
         for (int i = 0; i < 3; ++i) c.EntryKeyPress(kEnter);
         EXPECT_EQ(v.sentence, "");
         EXPECT_EQ(v.entry, "");
-        EXPECT_EQ(v.statuses,
-                  (std::vector<std::string>{"You time is:...", "You time is:...T1",
-                                            "You time is:T1...T2"}));
+        EXPECT_EQ(v.statuses, (std::vector<std::string>{"You time is:...", "You time is:...T1",
+                                                        "You time is:T1...T2"}));
         EXPECT_EQ(g.drawCount, 0);
     }
 }
@@ -153,7 +152,8 @@ TEST_F(DrillControllerTest, NewSentenceClearsTheLabelBeforeBuilding) {
     TScriptedGenerator scripted({1, 2, 3});
     TFakeDrillView v;
     v.sentence = "old.";
-    TDrillController c(v, [] { return std::string("T"); }, scripted);
+    TDrillController c(
+        v, [] { return std::string("T"); }, scripted);
     c.NewSentence();
     EXPECT_EQ(v.sentence, "1.2.3.");
     EXPECT_EQ(v.sentenceWrites, 2);

@@ -31,7 +31,8 @@ std::vector<int> Numbers(const std::string& sentence) {
             value = value * 10 + (sentence[i++] - '0');
         const std::size_t digits = i - start;
         const bool leadingZero = digits > 1 && sentence[start] == '0';
-        if (digits == 0 || digits > 3 || leadingZero || i == sentence.size() || sentence[i] != '.') {
+        if (digits == 0 || digits > 3 || leadingZero || i == sentence.size() ||
+            sentence[i] != '.') {
             ADD_FAILURE() << "malformed sentence at offset " << start << ": "
                           << sentence.substr(start, 20);
             return numbers;
@@ -141,7 +142,12 @@ TEST(UniformBelow, RejectsTheRawValuesThatWouldBias) {
     raws = {0x80000001u};
     EXPECT_EQ(UniformBelow(1000, [&] { return raws[next++]; }), 500u);
     EXPECT_EQ(next, 1u);
-    EXPECT_EQ(UniformBelow(0, [&]() -> std::uint32_t { ADD_FAILURE(); return 0; }), 0u);
+    EXPECT_EQ(UniformBelow(0,
+                           [&]() -> std::uint32_t {
+                               ADD_FAILURE();
+                               return 0;
+                           }),
+              0u);
 }
 
 TEST(UniformBelow, EveryValueComesUpEvenly) {
@@ -155,7 +161,8 @@ TEST(UniformBelow, EveryValueComesUpEvenly) {
         for (int n : Numbers(BuildSentence(kMaxSentenceCount, generator))) ++counts.at(n);
     const double expected = static_cast<double>(kDraws) / kBins;
     double chiSquare = 0;
-    for (int observed : counts) chiSquare += (observed - expected) * (observed - expected) / expected;
+    for (int observed : counts)
+        chiSquare += (observed - expected) * (observed - expected) / expected;
     // 999 degrees of freedom: mean 999, standard deviation about 44.7. Six deviations either
     // side is loose enough never to flake with a fixed seed, tight enough to catch a skew of a
     // fraction of a percent or a generator that is suspiciously even.

@@ -29,22 +29,19 @@ constexpr std::optional<std::int32_t> kFails = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Decimal, StrToIntTable,
-    ::testing::Values(TConversionCase{"0", 0}, TConversionCase{"3", 3}, TConversionCase{"007", 7},
-                      TConversionCase{"+5", 5}, TConversionCase{"-4", -4}, TConversionCase{"-0", 0},
-                      TConversionCase{"2147483647", 2147483647},
-                      TConversionCase{"-2147483648", INT32_MIN},
-                      TConversionCase{"+2147483647", 2147483647},
-                      TConversionCase{"2147483648", kFails},
-                      TConversionCase{"-2147483649", kFails},
-                      TConversionCase{"99999999999999999999", kFails},
-                      TConversionCase{"   12", 12}, TConversionCase{"  -12", -12},
-                      TConversionCase{"12 ", kFails}, TConversionCase{" 12 ", kFails},
-                      TConversionCase{"\t12", kFails}, TConversionCase{"- 5", kFails},
-                      TConversionCase{"", kFails}, TConversionCase{"   ", kFails},
-                      TConversionCase{"-", kFails}, TConversionCase{"+", kFails},
-                      TConversionCase{"+-1", kFails}, TConversionCase{"1.5", kFails},
-                      TConversionCase{"1,5", kFails}, TConversionCase{"1e3", kFails},
-                      TConversionCase{"12abc", kFails}, TConversionCase{"abc", kFails}));
+    ::testing::Values(
+        TConversionCase{"0", 0}, TConversionCase{"3", 3}, TConversionCase{"007", 7},
+        TConversionCase{"+5", 5}, TConversionCase{"-4", -4}, TConversionCase{"-0", 0},
+        TConversionCase{"2147483647", 2147483647}, TConversionCase{"-2147483648", INT32_MIN},
+        TConversionCase{"+2147483647", 2147483647}, TConversionCase{"2147483648", kFails},
+        TConversionCase{"-2147483649", kFails}, TConversionCase{"99999999999999999999", kFails},
+        TConversionCase{"   12", 12}, TConversionCase{"  -12", -12}, TConversionCase{"12 ", kFails},
+        TConversionCase{" 12 ", kFails}, TConversionCase{"\t12", kFails},
+        TConversionCase{"- 5", kFails}, TConversionCase{"", kFails}, TConversionCase{"   ", kFails},
+        TConversionCase{"-", kFails}, TConversionCase{"+", kFails}, TConversionCase{"+-1", kFails},
+        TConversionCase{"1.5", kFails}, TConversionCase{"1,5", kFails},
+        TConversionCase{"1e3", kFails}, TConversionCase{"12abc", kFails},
+        TConversionCase{"abc", kFails}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, StrToIntTable,
@@ -60,10 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NonAsciiDigits, StrToIntTable,
-    ::testing::Values(TConversionCase{"\xd9\xa3", kFails},          // ARABIC-INDIC DIGIT THREE
-                      TConversionCase{"\xef\xbc\x93", kFails},      // FULLWIDTH DIGIT THREE
-                      TConversionCase{"1\xc2\xa0", kFails},         // trailing no-break space
-                      TConversionCase{"\xc2\xa0" "1", kFails}));  // leading no-break space
+    ::testing::Values(TConversionCase{"\xd9\xa3", kFails},      // ARABIC-INDIC DIGIT THREE
+                      TConversionCase{"\xef\xbc\x93", kFails},  // FULLWIDTH DIGIT THREE
+                      TConversionCase{"1\xc2\xa0", kFails},     // trailing no-break space
+                      TConversionCase{"\xc2\xa0"
+                                      "1",
+                                      kFails}));  // leading no-break space
 
 TEST(StrToInt, LongRunsOfLeadingZerosDoNotOverflow) {
     EXPECT_EQ(TryStrToInt(std::string(100000, '0') + "42"), 42);
@@ -72,7 +71,10 @@ TEST(StrToInt, LongRunsOfLeadingZerosDoNotOverflow) {
 }
 
 TEST(StrToInt, EmbeddedNulIsAStrayCharacter) {
-    EXPECT_EQ(TryStrToInt(std::string("12\0" "3", 4)), std::nullopt);
+    EXPECT_EQ(TryStrToInt(std::string("12\0"
+                                      "3",
+                                      4)),
+              std::nullopt);
 }
 
 TEST(IntToStr, WritesPlainDecimal) {

@@ -47,14 +47,14 @@ TEST_P(LongTimeFormat, FollowsTheLocale) {
     EXPECT_EQ(FormatLongTime(At(c.hour, c.minute, c.second), c.locale), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, LongTimeFormat,
-    ::testing::Values(TLocaleCase{"C", 13, 5, 9, "13:05:09"}, TLocaleCase{"C", 0, 0, 0, "00:00:00"},
-                      TLocaleCase{"en_US.UTF-8", 13, 5, 9, "01:05:09 PM"},
-                      TLocaleCase{"en_US.UTF-8", 0, 30, 0, "12:30:00 AM"},
-                      TLocaleCase{"en_US.UTF-8", 12, 0, 1, "12:00:01 PM"},
-                      TLocaleCase{"ru_RU.UTF-8", 13, 5, 9, "13:05:09"},
-                      TLocaleCase{"ru_RU.UTF-8", 7, 8, 9, "07:08:09"}));
+INSTANTIATE_TEST_SUITE_P(Locales, LongTimeFormat,
+                         ::testing::Values(TLocaleCase{"C", 13, 5, 9, "13:05:09"},
+                                           TLocaleCase{"C", 0, 0, 0, "00:00:00"},
+                                           TLocaleCase{"en_US.UTF-8", 13, 5, 9, "01:05:09 PM"},
+                                           TLocaleCase{"en_US.UTF-8", 0, 30, 0, "12:30:00 AM"},
+                                           TLocaleCase{"en_US.UTF-8", 12, 0, 1, "12:00:01 PM"},
+                                           TLocaleCase{"ru_RU.UTF-8", 13, 5, 9, "13:05:09"},
+                                           TLocaleCase{"ru_RU.UTF-8", 7, 8, 9, "07:08:09"}));
 
 TEST(LongTimeFormat, UnknownLocaleFallsBackToC) {
     EXPECT_EQ(FormatLongTime(At(23, 59, 58), "xx_NOWHERE.UTF-8"), "23:59:58");

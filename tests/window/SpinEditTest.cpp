@@ -127,9 +127,11 @@ void SpinEditTest::stepsFromTheValueAsRead() {
 void SpinEditTest::buttonsStepAndRepeat() {
     TSpinFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.form));
-    QCOMPARE(f.spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, f.spin),
-             400);
-    QCOMPARE(f.spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, f.spin), 100);
+    QCOMPARE(
+        f.spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, f.spin),
+        400);
+    QCOMPARE(f.spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, f.spin),
+             100);
 
     QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.UpButton());
     QCOMPARE(f.spin->Text(), std::string("4"));

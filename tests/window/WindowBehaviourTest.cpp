@@ -130,12 +130,18 @@ void WindowBehaviourTest::completionAndMismatch_data() {
     QTest::addColumn<int>("chop");
     QTest::addColumn<int>("enterKey");
     QTest::addColumn<bool>("completes");
-    QTest::newRow("exact, Return") << "" << "" << 0 << int(Qt::Key_Return) << true;
-    QTest::newRow("exact, keypad Enter") << "" << "" << 0 << int(Qt::Key_Enter) << true;
-    QTest::newRow("no final full stop") << "" << "" << 1 << int(Qt::Key_Return) << false;
-    QTest::newRow("leading space") << " " << "" << 0 << int(Qt::Key_Return) << false;
-    QTest::newRow("trailing space") << "" << " " << 0 << int(Qt::Key_Return) << false;
-    QTest::newRow("extra full stop") << "" << "." << 0 << int(Qt::Key_Return) << false;
+    QTest::newRow("exact, Return") << ""
+                                   << "" << 0 << int(Qt::Key_Return) << true;
+    QTest::newRow("exact, keypad Enter") << ""
+                                         << "" << 0 << int(Qt::Key_Enter) << true;
+    QTest::newRow("no final full stop") << ""
+                                        << "" << 1 << int(Qt::Key_Return) << false;
+    QTest::newRow("leading space") << " "
+                                   << "" << 0 << int(Qt::Key_Return) << false;
+    QTest::newRow("trailing space") << ""
+                                    << " " << 0 << int(Qt::Key_Return) << false;
+    QTest::newRow("extra full stop") << ""
+                                     << "." << 0 << int(Qt::Key_Return) << false;
 }
 
 void WindowBehaviourTest::completionAndMismatch() {

@@ -29,10 +29,20 @@ const TDesigned kLayout[] = {
     {"StatusBar1", "TStatusBar", "Form1", "", {0, 101, 227, 19}, false},
     {"Bevel1", "TBevel", "TabSheet1", "", {0, 8, 217, 25}, false},
     {"Label1", "TLabel", "TabSheet1", nullptr, {3, 14, 0, 13}, true},
-    {"Label7", "TLabel", "TabSheet1", "Введите предложение и нажмите <Enter>", {0, 32, 210, 13}, false},
+    {"Label7",
+     "TLabel",
+     "TabSheet1",
+     "Введите предложение и нажмите <Enter>",
+     {0, 32, 210, 13},
+     false},
     {"Edit1", "TEdit", "TabSheet1", "", {0, 48, 217, 21}, false},
     {"GroupBox2", "TGroupBox", "TabSheet2", "Настройка", {0, 4, 217, 61}, false},
-    {"Label4", "TLabel", "GroupBox2", "Количество чисел в одном предложении", {8, 16, 206, 13}, false},
+    {"Label4",
+     "TLabel",
+     "GroupBox2",
+     "Количество чисел в одном предложении",
+     {8, 16, 206, 13},
+     false},
     {"SpinEdit2", "TSpinEdit", "GroupBox2", "3", {8, 32, 57, 22}, false},
     {"Button2", "TButton", "GroupBox2", "Применить", {72, 32, 65, 25}, false},
     {"Button1", "TButton", "GroupBox2", "Восстановить", {140, 32, 73, 25}, false},
@@ -239,9 +249,11 @@ void WindowLayoutTest::accessibility() {
              QString("12.5."));
 
     // Tab captions are readable on the page list.
-    QAccessibleInterface* pages = QAccessible::queryAccessibleInterface(form.PageControl1->tabBar());
+    QAccessibleInterface* pages =
+        QAccessible::queryAccessibleInterface(form.PageControl1->tabBar());
     QStringList tabNames;
-    for (int i = 0; i < pages->childCount(); ++i) tabNames << pages->child(i)->text(QAccessible::Name);
+    for (int i = 0; i < pages->childCount(); ++i)
+        tabNames << pages->child(i)->text(QAccessible::Name);
     QVERIFY(tabNames.contains("Korvella"));
     QVERIFY(tabNames.contains("Настройка"));
     QVERIFY(tabNames.contains("О программе"));
@@ -250,8 +262,7 @@ void WindowLayoutTest::accessibility() {
 void WindowLayoutTest::aboutPage() {
     TForm1 form;
     // The name and version agree with the window's caption.
-    QCOMPARE(form.Label2->text() + " v" + form.Label3->text().section(' ', 1),
-             form.windowTitle());
+    QCOMPARE(form.Label2->text() + " v" + form.Label3->text().section(' ', 1), form.windowTitle());
     QVERIFY(form.Label5->text().startsWith("Автор:"));
     QVERIFY(!form.Label5->text().startsWith("Автор: "));
     QCOMPARE(form.Label6->textFormat(), Qt::PlainText);
