@@ -13,7 +13,7 @@ step "installing what is missing"
 bash scripts/deps.sh test
 
 step "formatting (.clang-format)"
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
 step "tests (debug, warnings as errors)"
 cmake --preset dev
