@@ -4,7 +4,7 @@
 #   scripts/deps.sh test    that, plus what the test suite needs (and the locales it tests under)
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
                 fonts-liberation qt6-wayland)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
