@@ -4,7 +4,6 @@
 #include <QtTest>
 
 #include <climits>
-#include <memory>
 
 #include "platform/Spin.h"
 

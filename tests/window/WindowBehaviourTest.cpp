@@ -2,8 +2,6 @@
 #include <QTabBar>
 #include <QtTest>
 
-#include <memory>
-
 #include "window/Unit1.h"
 
 using korvella::window::TForm1;

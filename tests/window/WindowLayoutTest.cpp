@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 
 #include "window/Unit1.h"
 
