@@ -138,14 +138,15 @@ void SpinEditTest::buttonsStepAndRepeat() {
     QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.DownButton());
     QCOMPARE(f.spin->Text(), std::string("2"));
 
-    // Held down, the button repeats; released, it stops. The bounds are loose on purpose: the
-    // timing is the style's, and a loaded machine delivers timers late.
+    // Held down, the button repeats; released, it stops. 1200 ms held is one step at the press,
+    // one at 400 ms and one every 100 ms after: 10. The bounds are loose on purpose, since a
+    // loaded machine delivers timers late and the wait may overrun a little.
     f.spin->SetValue(0);
     QTest::mousePress(f.spin, Qt::LeftButton, {}, f.UpButton());
     QTest::qWait(1200);
     QTest::mouseRelease(f.spin, Qt::LeftButton, {}, f.UpButton());
     const int held = f.spin->Value();
-    QVERIFY2(held >= 3 && held <= 10, qPrintable(QString::number(held)));
+    QVERIFY2(held >= 4 && held <= 13, qPrintable(QString::number(held)));
     QTest::qWait(300);
     QCOMPARE(f.spin->Value(), held);
 }
