@@ -29,8 +29,6 @@ TControl::TControl(TForm& owner, QWidget& widget, const char* name)
 
 TControl::~TControl() { m_owner.Unregister(this); }
 
-std::string TControl::Name() const { return FromQt(m_widget.objectName()); }
-
 void TControl::SetBounds(int left, int top, int width, int height) {
     m_bounds = QRect(left, top, width, height);
     ApplyBounds();

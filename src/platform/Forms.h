@@ -32,15 +32,12 @@ public:
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
-    [[nodiscard]] std::string Name() const;
     // The rectangle in design pixels (at 96 pixels per inch, text height 13).
     void SetBounds(int left, int top, int width, int height);
-    [[nodiscard]] QRect DesignBounds() const noexcept { return m_bounds; }
     void SetAlign(TAlign align);
     [[nodiscard]] TAlign Align() const noexcept { return m_align; }
 
     [[nodiscard]] QWidget& Widget() noexcept { return m_widget; }
-    [[nodiscard]] TForm& Owner() noexcept { return m_owner; }
 
     // Places the widget at its scaled rectangle (an aligned control: along its parent's edge).
     virtual void ApplyBounds();
@@ -72,7 +69,6 @@ public:
     void SetDesignPosition(int left, int top);
     void SetClientSize(int width, int height);
 
-    [[nodiscard]] int PixelsPerInch() const noexcept { return m_pixelsPerInch; }
     [[nodiscard]] int TextHeight() const noexcept { return m_textHeight; }
     [[nodiscard]] int Scale(int designPixels) const noexcept;
     [[nodiscard]] QRect Scale(const QRect& design) const noexcept;

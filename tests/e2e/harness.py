@@ -159,8 +159,7 @@ class Korvella:
     def focus(self):
         # No window manager: give the window the keyboard focus directly.
         xdotool("windowfocus", "--sync", self.window_id)
-        wait_for(lambda: self.entry_state_focused() or self.find_role("page tab list"), 10,
-                 "the window to take the focus")
+        wait_for(self.entry_state_focused, 10, "the entry box to take the focus")
 
     def close(self):
         """Closes the window as a window manager's close button does; returns the exit code."""
@@ -213,13 +212,6 @@ class Korvella:
 
     def page_list(self):
         return self.find_role("page tab list")
-
-    def visible_page(self):
-        # The practice page's filler holds the sentence and the entry box.
-        for node in self.walk():
-            if node.getRoleName() == "label" and node.getState().contains(self.pyatspi.STATE_SHOWING):
-                return node
-        return None
 
     def entry(self):
         return self.find_role("text", "Введите предложение и нажмите <Enter>")

@@ -69,14 +69,11 @@ class Practice(unittest.TestCase):
         statuses = []
         for _ in range(3):
             sentence = self.app.sentence()
-            self.complete_sentence()
+            before = self.complete_sentence()
             harness.wait_for(lambda: self.app.sentence() != sentence, 10, "a new sentence")
             self.assertRegex(self.app.sentence(), SENTENCE)
-            statuses.append(harness.wait_for(lambda: self.app.status(), 10, "a status"))
-            # wait until the status reflects this completion
-            harness.wait_for(lambda: self.app.status() != (statuses[-2] if len(statuses) > 1
-                                                           else ""), 10, "a new status")
-            statuses[-1] = self.app.status()
+            statuses.append(harness.wait_for(
+                lambda: self.app.status() != before and self.app.status(), 10, "a new status"))
         self.assertEqual(statuses[0], "You time is:...")
         m = re.fullmatch(r"You time is:\.\.\.(%s)" % TIME, statuses[1])
         self.assertIsNotNone(m, statuses[1])
