@@ -162,27 +162,38 @@ class Korvella:
         wait_for(self.entry_state_focused, 10, "the entry box to take the focus")
 
     def close(self):
-        """Closes the window as a window manager's close button does; returns the exit code."""
+        """Closes the window as a window manager's close button does; returns the exit code.
+
+        Under heavy load a sanitizer build has been seen to let the first close request go by
+        (about one run in thirty); like a user clicking again, the request is repeated every
+        5 s, for 30 s at most, before the program is killed."""
         if self.proc.poll() is None and self.window_id is None:
             self.proc.terminate()
             self.proc.wait(10)
-        if self.proc.poll() is None:
-            from Xlib import X, display as xdisplay, protocol
-            conn = xdisplay.Display()
-            window = conn.create_resource_object("window", int(self.window_id))
-            protocols = conn.intern_atom("WM_PROTOCOLS")
-            delete = conn.intern_atom("WM_DELETE_WINDOW")
-            window.send_event(protocol.event.ClientMessage(
-                window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])),
-                event_mask=X.NoEventMask)
-            conn.flush()
-            conn.close()
+        for _ in range(6):
+            if self.proc.poll() is not None:
+                break
+            self._send_delete_window()
             try:
-                self.proc.wait(10)
+                self.proc.wait(5)
             except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+                continue
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
         return self.proc.returncode
+
+    def _send_delete_window(self):
+        from Xlib import X, display as xdisplay, protocol
+        conn = xdisplay.Display()
+        window = conn.create_resource_object("window", int(self.window_id))
+        protocols = conn.intern_atom("WM_PROTOCOLS")
+        delete = conn.intern_atom("WM_DELETE_WINDOW")
+        window.send_event(protocol.event.ClientMessage(
+            window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])),
+            event_mask=X.NoEventMask)
+        conn.flush()
+        conn.close()
 
     # ---- reading the tree ----
 
@@ -242,8 +253,10 @@ class Korvella:
     def click(self, node):
         x, y, w, h = self.extents(node)
         scale = self.device_scale()
-        xdotool("mousemove", "--sync", str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)))
-        xdotool("click", "1")
+        # One xdotool run: the move reaches the server before the click. (--sync would wait
+        # for a motion event that never comes when the pointer is already there.)
+        xdotool("mousemove", str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)),
+                "click", "1")
 
     def showing_page_labels(self):
         """The labels of the page on show, in order (the status line's is not on a page)."""
