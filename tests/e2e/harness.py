@@ -221,6 +221,10 @@ class Korvella:
         e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return (e.x, e.y, e.width, e.height)
 
+    def window_node(self):
+        """The top-level window's node in the accessibility tree."""
+        return self.find_role("filler", "Korvella v1.0")
+
     def page_list(self):
         return self.find_role("page tab list")
 
@@ -272,7 +276,7 @@ class Korvella:
         """Device pixels per accessibility-tree pixel (Qt reports the latter unscaled)."""
         out = xdotool("getwindowgeometry", self.window_id)
         size = re.search(r"Geometry: (\d+)x(\d+)", out)
-        window = self.find_role("filler", "Korvella v1.0")
+        window = self.window_node()
         return int(size.group(1)) / self.extents(window)[2]
 
     def type_keypad(self, text):
@@ -289,7 +293,7 @@ class Korvella:
         display.screenshot(root)
         scale = self.device_scale()
         x, y, w, h = [int(round(v * scale)) for v in
-                      self.extents(self.find_role("filler", "Korvella v1.0"))]
+                      self.extents(self.window_node())]
         subprocess.run(["convert", root, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
                         os.path.join(folder, name)], check=True)
 

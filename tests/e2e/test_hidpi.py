@@ -75,7 +75,7 @@ class HighDensity(unittest.TestCase):
         self.assertAlmostEqual(width, 227 * SCALE, delta=1.0)
         self.assertAlmostEqual(height, 120 * SCALE, delta=1.0)
         self.assertAlmostEqual(self.scale, SCALE, delta=0.01)
-        window = self.app.extents(self.app.find_role("filler", "Korvella v1.0"))
+        window = self.app.extents(self.app.window_node())
         bar = self.device(self.app.find_role("status bar"), window)
         self.assertScaled(bar, (0, 101, 227, 19), "status bar")
         pages = self.device(self.app.page_list().parent, window)

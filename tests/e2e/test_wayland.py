@@ -27,7 +27,7 @@ class Wayland(unittest.TestCase):
         self.assertNotIn("DISPLAY", os.environ)
         app = harness.Korvella(env={"QT_QPA_PLATFORM": "wayland", "LC_ALL": "C.UTF-8"})
         try:
-            window = harness.wait_for(lambda: app.find_role("filler", "Korvella v1.0"), 20,
+            window = harness.wait_for(app.window_node, 20,
                                       "the window in the accessibility tree")
             harness.wait_for(lambda: window.getState().contains(app.pyatspi.STATE_SHOWING), 20,
                              "the window on show")
