@@ -17,3 +17,5 @@ qt_add_resources(korvella_window korvella_images PREFIX /korvella BASE window/im
 add_executable(korvella Project1.cpp)
 target_link_libraries(korvella PRIVATE korvella_window korvella_warnings)
 set_target_properties(korvella PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+# Bind every symbol at start-up, so the whole relocation table can be made read-only (full RELRO).
+target_link_options(korvella PRIVATE LINKER:-z,relro LINKER:-z,now)
