@@ -19,14 +19,34 @@ case "${1:-build}" in
     *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
 esac
 
+# Runs a command as root: directly when root, else through sudo. sudo resets the environment, so
+# the non-interactive apt frontend is handed over explicitly.
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo "$@"
+        DEBIAN_FRONTEND=noninteractive "$@"
     else
-        echo "korvella: need root to run: $*" >&2
+        sudo env DEBIAN_FRONTEND=noninteractive "$@"
+    fi
+}
+
+# Before the first as_root: make sure root can be had, and say why not when it cannot.
+# $1 says what needs root.
+check_root() {
+    [ "$(id -u)" -eq 0 ] && return 0
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "korvella: $1 needs root, and sudo is not installed." >&2
         echo "korvella: run this script as root, or install sudo." >&2
+        exit 1
+    fi
+    sudo -n true 2>/dev/null && return 0
+    # sudo reads the password from the controlling terminal, not from stdin.
+    if ! { : </dev/tty; } 2>/dev/null; then
+        echo "korvella: $1 needs root; sudo needs a password, and there is no terminal to type it in." >&2
+        echo "korvella: run this script from a terminal, or as root." >&2
+        exit 1
+    fi
+    if ! sudo -v; then
+        echo "korvella: $1 needs root, and sudo did not give it (wrong password, or this user may not use sudo)." >&2
         exit 1
     fi
 }
@@ -45,7 +65,7 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "korvella: installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
+    check_root "installing ${missing[*]}"
     if ! as_root apt-get update -q || ! as_root apt-get install -y -q --no-install-recommends "${missing[@]}"; then
         echo "korvella: could not install: ${missing[*]}" >&2
         echo "korvella: check the network and the apt sources, then run this again." >&2
@@ -53,12 +73,37 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
 fi
 
+# glibc lists a locale under its normalised name: the codeset in lower case with everything but
+# letters and digits dropped (ru_RU.UTF-8 is ru_RU.utf8, el_GR.ISO-8859-7 is el_GR.iso88597).
+normalised_locale() {
+    local codeset=${1#*.}
+    codeset=$(printf '%s' "$codeset" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')
+    case $codeset in *[!0-9]*) ;; *) codeset=iso$codeset ;; esac
+    printf '%s.%s' "${1%%.*}" "$codeset"
+}
+
+# Whether locale -a lists $1; the list is read once, as grep -q in a pipe under pipefail can
+# fail when locale -a is cut off by SIGPIPE.
+has_locale() {
+    local name
+    name=$(normalised_locale "$1")
+    case $'\n'"$available_locales"$'\n' in
+        *$'\n'"$name"$'\n'*) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
 if [ "${1:-build}" = test ]; then
+    available_locales=$(locale -a 2>/dev/null || true)
     for loc in "${test_locales[@]}"; do
-        normalised=$(echo "$loc" | sed 's/UTF-8/utf8/')
-        if ! locale -a 2>/dev/null | grep -qx "$normalised"; then
-            echo "korvella: generating the $loc locale"
-            as_root localedef -i "${loc%%.*}" -f UTF-8 "$loc"
+        has_locale "$loc" && continue
+        echo "korvella: generating the $loc locale"
+        check_root "generating the $loc locale"
+        # Each entry is language_TERRITORY.CHARMAP.
+        if ! as_root localedef -i "${loc%%.*}" -f "${loc#*.}" "$loc"; then
+            echo "korvella: could not generate the $loc locale (localedef -i ${loc%%.*} -f ${loc#*.} $loc failed)." >&2
+            echo "korvella: check that the locales package is installed and knows ${loc%%.*} and ${loc#*.}." >&2
+            exit 1
         fi
     done
 fi
