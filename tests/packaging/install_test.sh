@@ -56,6 +56,7 @@ done
 dpkg-deb -c "$deb" | awk '{print $2}' | grep -vqx 'root/root' && fail "files not owned by root"
 dpkg-deb -x "$deb" "$stage/unpacked"
 readelf -d "$stage/unpacked/usr/bin/korvella" | grep -Eq '\((RPATH|RUNPATH)\)' && fail "the packaged program has a library search path"
+readelf -SW "$stage/unpacked/usr/bin/korvella" | grep -q ' \.comment ' && fail "the packaged program keeps its .comment section"
 lintian_flags=(--pedantic --display-info --fail-on error,warning,pedantic)
 lintian "${lintian_flags[@]}" "$deb" 2>&1 | grep -v 'running with root privileges' || true
 lintian "${lintian_flags[@]}" "$deb" >/dev/null 2>&1 || fail "lintian reports errors, warnings or pedantic tags"
