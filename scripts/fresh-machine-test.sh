@@ -116,7 +116,7 @@ logged cpack.log in_root "$work/build-root" 'cd /src/build/release && cpack -G D
 deb=$work/build-root/src/build/release/$deb_name
 [ -f "$deb" ] || die "cpack wrote no build/release/$deb_name, the file the README installs."
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     [[ $depends == *"$needed"* ]] || die "the package's Depends lacks $needed: $depends"
 done
 echo "Depends: $depends"

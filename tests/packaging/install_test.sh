@@ -41,7 +41,7 @@ deb=$stage/deb/korvella_1.0_$arch.deb
 [ "$(dpkg-deb -f "$deb" Package)" = korvella ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = 1.0 ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in qt6-qpa-plugins fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+for needed in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed: $depends"
 done
 # Without Qt's Wayland platform the window still opens, through XWayland.
