@@ -100,10 +100,17 @@ if [ "${1:-build}" = test ]; then
         echo "korvella: generating the $loc locale"
         check_root "generating the $loc locale"
         # Each entry is language_TERRITORY.CHARMAP.
-        if ! as_root localedef -i "${loc%%.*}" -f "${loc#*.}" "$loc"; then
-            echo "korvella: could not generate the $loc locale (localedef -i ${loc%%.*} -f ${loc#*.} $loc failed)." >&2
-            echo "korvella: check that the locales package is installed and knows ${loc%%.*} and ${loc#*.}." >&2
-            exit 1
+        status=0
+        as_root localedef -i "${loc%%.*}" -f "${loc#*.}" "$loc" || status=$?
+        # Status 1 is warnings only (a charmap that is not ASCII-compatible, say): the locale is
+        # written all the same.
+        if [ "$status" -ne 0 ]; then
+            available_locales=$(locale -a 2>/dev/null || true)
+            if [ "$status" -ne 1 ] || ! has_locale "$loc"; then
+                echo "korvella: could not generate the $loc locale (localedef -i ${loc%%.*} -f ${loc#*.} $loc failed with status $status)." >&2
+                echo "korvella: check that the locales package is installed and knows ${loc%%.*} and ${loc#*.}." >&2
+                exit 1
+            fi
         fi
     done
 fi

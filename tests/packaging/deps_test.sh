@@ -48,10 +48,15 @@ cat >"$bin/locale" <<EOF
 [ "\$1" = -a ] && exec bash "$state/locale_a"
 exec /usr/bin/locale "\$@"
 EOF
+# With status 1 (warnings), localedef still writes the locale; \$state/locale_a lists what is there.
 cat >"$bin/localedef" <<EOF
 #!/bin/bash
 echo "localedef DEBIAN_FRONTEND=\${DEBIAN_FRONTEND-unset} \$*" >>"$state/log"
-exit \$(cat "$state/localedef_status")
+status=\$(cat "$state/localedef_status")
+name=\${!#}
+codeset=\$(printf '%s' "\${name#*.}" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')
+[ "\$status" -eq 1 ] && echo "echo \${name%%.*}.\$codeset" >>"$state/locale_a"
+exit \$status
 EOF
 chmod +x "$bin"/*
 
@@ -140,6 +145,12 @@ setup "localedef fails" 0 no "" 0 4 'echo C'
 run test
 exits 1
 says "could not generate the en_US.UTF-8 locale"
+
+# localedef warns (status 1) but writes the locale: carry on.
+setup "localedef warns" 0 no "" 0 1 'echo C'
+run test
+exits 0
+never_says "could not generate"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
