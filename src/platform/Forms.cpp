@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
 
 namespace korvella::platform {
 
@@ -157,9 +161,125 @@ TApplication::~TApplication() {
     m_app.reset();
 }
 
+namespace {
+
+// Qt ends a start without a usable display with a fatal "no Qt platform plugin could be
+// initialized", advice to reinstall and an abort. While the application object is built, its
+// messages are held back: on that failure the user gets one line naming the display instead,
+// and exit code 1; otherwise they go on to the usual handler, in order. Nothing is probed
+// beforehand, so a normal start costs no more than before.
+class TStartupMessages {
+public:
+    explicit TStartupMessages(const char* program) : m_program(program) {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&TStartupMessages::Handle);
+    }
+    ~TStartupMessages() {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [type, context, text] : m_held) {
+            const QMessageLogContext replay(context.file.isEmpty() ? nullptr : context.file.constData(),
+                                            context.line, nullptr,
+                                            context.category.isEmpty() ? "default"
+                                                                       : context.category.constData());
+            if (m_previous != nullptr)
+                m_previous(type, replay, text);
+            else
+                std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, replay, text)));
+        }
+    }
+    TStartupMessages(const TStartupMessages&) = delete;
+    TStartupMessages& operator=(const TStartupMessages&) = delete;
+
+private:
+    struct TContext {
+        QByteArray file;
+        int line;
+        QByteArray category;
+    };
+    struct THeld {
+        QtMsgType type;
+        TContext context;
+        QString text;
+    };
+
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        TStartupMessages* self = s_current;
+        if (self == nullptr) {  // a late message from another thread
+            qt_message_output(type, context, text);
+            return;
+        }
+        if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+            std::fprintf(stderr, "%s: %s; Korvella needs a graphical desktop session.\n",
+                         self->m_program, DisplayProblem().c_str());
+            std::fflush(stderr);
+            // The application object is half built: leave without running its destructors.
+            std::_Exit(1);
+        }
+        if (type == QtFatalMsg) {
+            if (self->m_previous != nullptr) self->m_previous(type, context, text);
+            return;  // Qt aborts after a fatal message, as it always has
+        }
+        const std::lock_guard lock(self->m_mutex);
+        self->m_held.push_back({type, TContext{context.file, context.line, context.category}, text});
+    }
+
+    static QByteArray Env(const char* name) { return qgetenv(name); }
+
+    // Which display could not be opened, from the variables Qt's platforms read.
+    static std::string DisplayProblem() {
+        const QByteArray x11 = Env("DISPLAY");
+        const QByteArray wayland = Env("WAYLAND_DISPLAY");
+        const QByteArray chosen = Env("QT_QPA_PLATFORM");
+        QList<QByteArray> platforms;
+        for (const QByteArray& entry : chosen.split(';')) {
+            const QByteArray name = entry.split(':').front().trimmed();
+            if (!name.isEmpty()) platforms.append(name);
+        }
+        std::vector<std::string> parts;
+        const auto quoted = [](const QByteArray& value) { return "\"" + value.toStdString() + "\""; };
+        if (platforms.isEmpty()) {
+            if (x11.isEmpty() && wayland.isEmpty())
+                return "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+            if (!wayland.isEmpty()) parts.push_back("the Wayland display " + quoted(wayland));
+            if (!x11.isEmpty()) parts.push_back("the X display " + quoted(x11));
+        } else {
+            for (const QByteArray& name : platforms) {
+                if (name == "xcb")
+                    parts.push_back(x11.isEmpty() ? "an X display (DISPLAY is not set)"
+                                                  : "the X display " + quoted(x11));
+                else if (name.startsWith("wayland"))
+                    parts.push_back("the Wayland display " +
+                                    quoted(wayland.isEmpty() ? QByteArray("wayland-0") : wayland));
+                else
+                    parts.push_back("a display through the platform " + quoted(name) +
+                                    " named by QT_QPA_PLATFORM");
+            }
+        }
+        std::string line = "cannot open " + parts.front();
+        for (std::size_t i = 1; i < parts.size(); ++i) line += " or " + parts[i];
+        return line;
+    }
+
+    static inline TStartupMessages* s_current = nullptr;
+    const char* m_program;
+    QtMessageHandler m_previous = nullptr;
+    std::mutex m_mutex;
+    std::vector<THeld> m_held;
+};
+
+}  // namespace
+
 void TApplication::Initialize() {
-    // Only the program's own name reaches Qt: the command line is not read.
-    if (!m_app) m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    if (m_app) return;
+    {
+        const TStartupMessages messages(m_name);
+        // Only the program's own name reaches Qt: the command line is not read.
+        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+    // The Wayland app id, and the name docks match the window to its launcher by.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.korvella.Korvella"));
 }
 
 int TApplication::Run() {
