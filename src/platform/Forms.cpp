@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <utility>
 
 namespace korvella::platform {
 
@@ -170,75 +169,85 @@ namespace {
 // beforehand, so a normal start costs no more than before.
 class TStartupMessages {
 public:
-    explicit TStartupMessages(const char* program) : m_program(program) {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&TStartupMessages::Handle);
+    explicit TStartupMessages(const char* program) {
+        const std::lock_guard lock(s_mutex);
+        s_program = program;
+        // Where warnings are made fatal (a developer's setting), holding one would lose it.
+        s_holding = !qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") &&
+                    !qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
+        s_previous = qInstallMessageHandler(&TStartupMessages::Handle);
     }
     ~TStartupMessages() {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-        const std::lock_guard lock(m_mutex);
-        for (const auto& [type, context, text] : m_held) {
-            const QMessageLogContext replay(context.file.isEmpty() ? nullptr : context.file.constData(),
-                                            context.line, nullptr,
-                                            context.category.isEmpty() ? "default"
-                                                                       : context.category.constData());
-            if (m_previous != nullptr)
-                m_previous(type, replay, text);
-            else
-                std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, replay, text)));
+        std::vector<THeld> held;
+        {
+            const std::lock_guard lock(s_mutex);
+            qInstallMessageHandler(s_previous);
+            s_holding = false;
+            held.swap(s_held);
+        }
+        for (const THeld& message : held) {
+            const QMessageLogContext context(
+                message.file.isEmpty() ? nullptr : message.file.constData(), message.line,
+                message.function.isEmpty() ? nullptr : message.function.constData(),
+                message.category.isEmpty() ? "default" : message.category.constData());
+            Forward(message.type, context, message.text);
         }
     }
     TStartupMessages(const TStartupMessages&) = delete;
     TStartupMessages& operator=(const TStartupMessages&) = delete;
 
 private:
-    struct TContext {
-        QByteArray file;
-        int line;
-        QByteArray category;
-    };
     struct THeld {
         QtMsgType type;
-        TContext context;
+        QByteArray file;
+        int line;
+        QByteArray function;
+        QByteArray category;
         QString text;
     };
 
+    static void Forward(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (s_previous != nullptr)
+            s_previous(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
+    }
+
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        TStartupMessages* self = s_current;
-        if (self == nullptr) {  // a late message from another thread
-            qt_message_output(type, context, text);
-            return;
-        }
         if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
-            std::fprintf(stderr, "%s: %s; Korvella needs a graphical desktop session.\n",
-                         self->m_program, DisplayProblem().c_str());
+            std::fprintf(stderr, "%s: %s; Korvella needs a graphical desktop session.\n", s_program,
+                         DisplayProblem().c_str());
             std::fflush(stderr);
             // The application object is half built: leave without running its destructors.
             std::_Exit(1);
         }
-        if (type == QtFatalMsg) {
-            if (self->m_previous != nullptr) self->m_previous(type, context, text);
-            return;  // Qt aborts after a fatal message, as it always has
+        {
+            const std::lock_guard lock(s_mutex);
+            if (s_holding && type != QtFatalMsg) {
+                s_held.push_back(
+                    {type, context.file, context.line, context.function, context.category, text});
+                return;
+            }
         }
-        const std::lock_guard lock(self->m_mutex);
-        self->m_held.push_back({type, TContext{context.file, context.line, context.category}, text});
+        // Any other fatal message (Qt aborts after it, as it always has), or a late one from
+        // another thread.
+        Forward(type, context, text);
     }
-
-    static QByteArray Env(const char* name) { return qgetenv(name); }
 
     // Which display could not be opened, from the variables Qt's platforms read.
     static std::string DisplayProblem() {
-        const QByteArray x11 = Env("DISPLAY");
-        const QByteArray wayland = Env("WAYLAND_DISPLAY");
-        const QByteArray chosen = Env("QT_QPA_PLATFORM");
+        const QByteArray x11 = qgetenv("DISPLAY");
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
         QList<QByteArray> platforms;
         for (const QByteArray& entry : chosen.split(';')) {
             const QByteArray name = entry.split(':').front().trimmed();
             if (!name.isEmpty()) platforms.append(name);
         }
         std::vector<std::string> parts;
-        const auto quoted = [](const QByteArray& value) { return "\"" + value.toStdString() + "\""; };
+        const auto quoted = [](const QByteArray& value) {
+            return "\"" + value.toStdString() + "\"";
+        };
         if (platforms.isEmpty()) {
             if (x11.isEmpty() && wayland.isEmpty())
                 return "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
@@ -262,11 +271,11 @@ private:
         return line;
     }
 
-    static inline TStartupMessages* s_current = nullptr;
-    const char* m_program;
-    QtMessageHandler m_previous = nullptr;
-    std::mutex m_mutex;
-    std::vector<THeld> m_held;
+    static inline std::mutex s_mutex;
+    static inline const char* s_program = "";
+    static inline bool s_holding = false;
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::vector<THeld> s_held;
 };
 
 }  // namespace

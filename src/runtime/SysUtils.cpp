@@ -53,8 +53,7 @@ public:
                 const std::string timeName = nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), m_loc);
                 // On failure newlocale leaves m_loc as it was: LC_CTYPE's charset is the best
                 // guess left.
-                if (locale_t both = newlocale(LC_CTYPE_MASK, timeName.c_str(), m_loc))
-                    m_loc = both;
+                if (locale_t both = newlocale(LC_CTYPE_MASK, timeName.c_str(), m_loc)) m_loc = both;
             }
         } else {
             m_loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr);

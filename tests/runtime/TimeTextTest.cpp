@@ -59,14 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Locales, LongTimeFormat,
                                            TLocaleCase{"ru_RU.UTF-8", 13, 5, 9, "13:05:09"},
                                            TLocaleCase{"ru_RU.UTF-8", 7, 8, 9, "07:08:09"},
                                            // Legacy charsets, recoded to UTF-8.
-                                           TLocaleCase{"el_GR.ISO-8859-7", 13, 5, 9,
-                                                       "01:05:09 μμ"},
-                                           TLocaleCase{"el_GR.ISO-8859-7", 9, 5, 9,
-                                                       "09:05:09 πμ"},
-                                           TLocaleCase{"ko_KR.EUC-KR", 13, 5, 9,
-                                                       "13시 05분 09초"},
-                                           TLocaleCase{"ko_KR.UTF-8", 13, 5, 9,
-                                                       "13시 05분 09초"},
+                                           TLocaleCase{"el_GR.ISO-8859-7", 13, 5, 9, "01:05:09 μμ"},
+                                           TLocaleCase{"el_GR.ISO-8859-7", 9, 5, 9, "09:05:09 πμ"},
+                                           TLocaleCase{"ko_KR.EUC-KR", 13, 5, 9, "13시 05분 09초"},
+                                           TLocaleCase{"ko_KR.UTF-8", 13, 5, 9, "13시 05분 09초"},
                                            TLocaleCase{"ru_RU.KOI8-R", 13, 5, 9, "13:05:09"}));
 
 TEST(LongTimeFormat, UnknownLocaleFallsBackToC) {
@@ -142,7 +138,8 @@ TEST_F(LocaleEnvironment, TimeTextFollowsLcTimeAndItsCharset) {
     for (const auto& c : cases) {
         Set(c.variables);
         std::string described;
-        for (const auto& [name, value] : c.variables) described += std::string(name) + "=" + value + " ";
+        for (const auto& [name, value] : c.variables)
+            described += std::string(name) + "=" + value + " ";
         EXPECT_EQ(FormatLongTime(At(13, 5, 9)), c.expected) << described;
     }
 }
