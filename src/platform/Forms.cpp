@@ -251,7 +251,11 @@ private:
         if (platforms.isEmpty()) {
             if (x11.isEmpty() && wayland.isEmpty())
                 return "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-            if (!wayland.isEmpty()) parts.push_back("the Wayland display " + quoted(wayland));
+            // An X11 session makes Qt try X only.
+            const bool x11Session = qgetenv("XDG_SESSION_TYPE") == "x11";
+            if (x11Session && x11.isEmpty()) return "cannot open an X display (DISPLAY is not set)";
+            if (!wayland.isEmpty() && !x11Session)
+                parts.push_back("the Wayland display " + quoted(wayland));
             if (!x11.isEmpty()) parts.push_back("the X display " + quoted(x11));
         } else {
             for (const QByteArray& name : platforms) {
