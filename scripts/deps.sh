@@ -11,7 +11,7 @@ test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 li
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
                python3 python3-pyatspi python3-xlib imagemagick weston desktop-file-utils appstream lintian
                clang-format)
-test_locales=(en_US.UTF-8 ru_RU.UTF-8)
+test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;

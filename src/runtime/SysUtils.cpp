@@ -36,47 +36,92 @@ std::optional<std::int64_t> ReadMagnitude(std::string_view digits, int base,
     return value;
 }
 
-// A locale_t that frees itself.
-class TLocale {
+// The locale the long time is formatted in, with the converter from its charset to UTF-8.
+// strftime writes LC_TIME's texts (a Greek "πμ", Korean "시") in the charset of the locale
+// LC_TIME names, whatever LC_CTYPE says; so the locale built here takes its LC_CTYPE from the
+// LC_TIME locale too, and its codeset is the one to recode from.
+class TTimeLocale {
 public:
-    explicit TLocale(const char* name)
-        : m_loc(newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr)) {
+    // `name` empty: the environment's locale, resolved as setlocale(LC_ALL, "") does (LC_ALL,
+    // then LC_TIME, then LANG; one category that cannot be loaded leaves the whole program in
+    // the C locale, as it leaves every other program).
+    explicit TTimeLocale(const char* name) {
+        if (*name == '\0') {
+            m_loc = newlocale(LC_ALL_MASK, "", nullptr);
+            if (m_loc != nullptr) {
+                // Copied: the name lives inside m_loc, which the next call replaces.
+                const std::string timeName = nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), m_loc);
+                // On failure newlocale leaves m_loc as it was: LC_CTYPE's charset is the best
+                // guess left.
+                if (locale_t both = newlocale(LC_CTYPE_MASK, timeName.c_str(), m_loc)) m_loc = both;
+            }
+        } else {
+            m_loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr);
+        }
         if (m_loc == nullptr) m_loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", nullptr);
+        if (m_loc == nullptr) return;
+        const char* codeset = nl_langinfo_l(CODESET, m_loc);
+        if (codeset != nullptr && std::strcmp(codeset, "UTF-8") != 0)
+            m_toUtf8 = iconv_open("UTF-8", codeset);
     }
-    ~TLocale() {
+    ~TTimeLocale() {
+        if (m_toUtf8 != kNoConverter) iconv_close(m_toUtf8);
         if (m_loc != nullptr) freelocale(m_loc);
     }
-    TLocale(const TLocale&) = delete;
-    TLocale& operator=(const TLocale&) = delete;
-    [[nodiscard]] locale_t Get() const noexcept { return m_loc; }
+    TTimeLocale(const TTimeLocale&) = delete;
+    TTimeLocale& operator=(const TTimeLocale&) = delete;
+
+    [[nodiscard]] std::string Format(const std::tm& when) const {
+        if (m_loc != nullptr) {
+            const char* format = nl_langinfo_l(T_FMT, m_loc);
+            if (format == nullptr || *format == '\0') format = kPlainFormat;
+            if (auto text = ToUtf8(Strftime(format, when, m_loc))) return *std::move(text);
+        }
+        // Without a usable locale, or with text the charset cannot read: the C locale's form,
+        // which is ASCII and so valid UTF-8.
+        return Strftime(kPlainFormat, when, nullptr);
+    }
 
 private:
-    locale_t m_loc;
+    static constexpr const char* kPlainFormat = "%H:%M:%S";
+    static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+    static std::string Strftime(const char* format, const std::tm& when, locale_t loc) {
+        char buffer[128];
+        const std::size_t length = loc != nullptr
+                                       ? strftime_l(buffer, sizeof buffer, format, &when, loc)
+                                       : std::strftime(buffer, sizeof buffer, format, &when);
+        return std::string(buffer, length);
+    }
+
+    static bool IsAscii(const std::string& text) noexcept {
+        for (unsigned char c : text)
+            if (c >= 0x80) return false;
+        return true;
+    }
+
+    // Nothing when the text is not valid in the locale's charset (or there is no converter).
+    [[nodiscard]] std::optional<std::string> ToUtf8(std::string text) const {
+        if (IsAscii(text)) return text;
+        const char* codeset = nl_langinfo_l(CODESET, m_loc);
+        if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return text;
+        if (m_toUtf8 == kNoConverter) return std::nullopt;
+        iconv(m_toUtf8, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state
+        std::string out(text.size() * 4 + 8, '\0');
+        char* src = text.data();
+        char* dst = out.data();
+        std::size_t srcLeft = text.size();
+        std::size_t dstLeft = out.size();
+        if (iconv(m_toUtf8, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) ||
+            iconv(m_toUtf8, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1))
+            return std::nullopt;
+        out.resize(out.size() - dstLeft);
+        return out;
+    }
+
+    locale_t m_loc = nullptr;
+    iconv_t m_toUtf8 = kNoConverter;
 };
-
-bool IsAscii(const std::string& text) noexcept {
-    for (unsigned char c : text)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-// Recodes text from a legacy locale charset (a KOI8-R locale's AM/PM markers, say) to UTF-8.
-std::string ToUtf8(const std::string& text, const char* codeset) {
-    if (IsAscii(text) || std::strcmp(codeset, "UTF-8") == 0) return text;
-    iconv_t cd = iconv_open("UTF-8", codeset);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-    std::string in = text;
-    std::string out(in.size() * 4 + 4, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    std::size_t srcLeft = in.size();
-    std::size_t dstLeft = out.size();
-    const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1)) return text;
-    out.resize(out.size() - dstLeft);
-    return out;
-}
 
 }  // namespace
 
@@ -121,20 +166,17 @@ std::string IntToStr(std::int64_t value) {
 }
 
 std::string FormatLongTime(const std::tm& when, const char* localeName) {
-    const TLocale loc(localeName);
-    if (loc.Get() == nullptr) return {};
-    const char* format = nl_langinfo_l(T_FMT, loc.Get());
-    if (format == nullptr || *format == '\0') format = "%H:%M:%S";
-    char buffer[128];
-    const std::size_t length = strftime_l(buffer, sizeof buffer, format, &when, loc.Get());
-    return ToUtf8(std::string(buffer, length), nl_langinfo_l(CODESET, loc.Get()));
+    return TTimeLocale(localeName).Format(when);
 }
 
 std::string CurrentTimeText() {
+    // Built once: the environment does not change while the program runs, and building a
+    // locale costs far more than formatting with it (tens of microseconds under C.UTF-8).
+    static const TTimeLocale userLocale("");
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return FormatLongTime(local);
+    return userLocale.Format(local);
 }
 
 }  // namespace korvella::runtime

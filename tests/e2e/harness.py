@@ -59,7 +59,9 @@ class Display:
         socket = "wayland-korvella-%d" % os.getpid()
         log = open(os.path.join(self.tmp, "weston.log"), "w")
         self._procs.append(subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0"],
+            # --debug: tests read the compositor's scene graph (windows, their app ids).
+            ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0",
+             "--debug"],
             stdout=log, stderr=log))
         wait_for(lambda: os.path.exists(os.path.join(self.tmp, socket)), 20, "weston's socket")
         os.environ.pop("DISPLAY", None)
@@ -306,6 +308,8 @@ def run_tests(module_globals):
     import unittest
     suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[module_globals["__name__"]])
     result = unittest.TextTestRunner(verbosity=2).run(suite)
-    failed = len({id(test) for test, _ in result.failures + result.errors})
+    # A failed subtest counts against the test it belongs to.
+    failed = len({id(getattr(test, "test_case", test))
+                  for test, _ in result.failures + result.errors})
     print("%d passed, %d failed" % (result.testsRun - failed, failed))
     sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)

@@ -11,7 +11,7 @@ cmake --install "$build" --prefix "$stage/usr" >/dev/null
 id=example.korvella.Korvella
 for path in bin/korvella share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/doc/korvella/copyright share/doc/korvella/changelog.gz \
-            share/man/man1/korvella.1.gz; do
+            share/man/man1/korvella.1.gz share/man/ru/man1/korvella.1.gz; do
     [ -f "$stage/usr/$path" ] || fail "$path was not installed"
 done
 [ -x "$stage/usr/bin/korvella" ] || fail "the program is not executable"

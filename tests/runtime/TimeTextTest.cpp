@@ -4,8 +4,11 @@
 #include <ctime>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <locale.h>
+#include <unistd.h>
 
 #include "runtime/SysUtils.h"
 
@@ -54,7 +57,13 @@ INSTANTIATE_TEST_SUITE_P(Locales, LongTimeFormat,
                                            TLocaleCase{"en_US.UTF-8", 0, 30, 0, "12:30:00 AM"},
                                            TLocaleCase{"en_US.UTF-8", 12, 0, 1, "12:00:01 PM"},
                                            TLocaleCase{"ru_RU.UTF-8", 13, 5, 9, "13:05:09"},
-                                           TLocaleCase{"ru_RU.UTF-8", 7, 8, 9, "07:08:09"}));
+                                           TLocaleCase{"ru_RU.UTF-8", 7, 8, 9, "07:08:09"},
+                                           // Legacy charsets, recoded to UTF-8.
+                                           TLocaleCase{"el_GR.ISO-8859-7", 13, 5, 9, "01:05:09 μμ"},
+                                           TLocaleCase{"el_GR.ISO-8859-7", 9, 5, 9, "09:05:09 πμ"},
+                                           TLocaleCase{"ko_KR.EUC-KR", 13, 5, 9, "13시 05분 09초"},
+                                           TLocaleCase{"ko_KR.UTF-8", 13, 5, 9, "13시 05분 09초"},
+                                           TLocaleCase{"ru_RU.KOI8-R", 13, 5, 9, "13:05:09"}));
 
 TEST(LongTimeFormat, UnknownLocaleFallsBackToC) {
     EXPECT_EQ(FormatLongTime(At(23, 59, 58), "xx_NOWHERE.UTF-8"), "23:59:58");
@@ -69,6 +78,70 @@ TEST(LongTimeFormat, EmptyNameTakesTheEnvironmentsLocale) {
     unsetenv("LC_ALL");
     EXPECT_EQ(american, "03:04:05 PM");
     EXPECT_EQ(plain, "15:04:05");
+}
+
+// Clears every locale variable for one test and puts the caller's back afterwards.
+class LocaleEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string pair = *entry;
+            if (pair.rfind("LC_", 0) == 0 || pair.rfind("LANG=", 0) == 0) m_saved.push_back(pair);
+        }
+        for (const auto& pair : m_saved) unsetenv(pair.substr(0, pair.find('=')).c_str());
+    }
+    void TearDown() override {
+        for (const char* name : kNames) unsetenv(name);
+        for (const auto& pair : m_saved) {
+            const auto eq = pair.find('=');
+            setenv(pair.substr(0, eq).c_str(), pair.substr(eq + 1).c_str(), 1);
+        }
+    }
+    static void Set(const std::vector<std::pair<const char*, const char*>>& variables) {
+        for (const char* name : kNames) unsetenv(name);
+        for (const auto& [name, value] : variables) setenv(name, value, 1);
+    }
+
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_TIME", "LC_CTYPE", "LC_MESSAGES",
+                                             "LANG"};
+
+private:
+    std::vector<std::string> m_saved;
+};
+
+struct TEnvironmentCase {
+    std::vector<std::pair<const char*, const char*>> variables;
+    const char* expected;  // 13:05:09
+};
+
+// The charset recoded from is LC_TIME's, whatever LC_CTYPE is; precedence and fallback are
+// those of setlocale(LC_ALL, ""), as `date +%X` shows them.
+TEST_F(LocaleEnvironment, TimeTextFollowsLcTimeAndItsCharset) {
+    const std::vector<TEnvironmentCase> cases = {
+        {{{"LANG", "C.UTF-8"}, {"LC_TIME", "el_GR.ISO-8859-7"}}, "01:05:09 μμ"},
+        {{{"LANG", "C.UTF-8"}, {"LC_TIME", "ko_KR.EUC-KR"}}, "13시 05분 09초"},
+        {{{"LANG", "ru_RU.KOI8-R"}, {"LC_TIME", "ko_KR.UTF-8"}}, "13시 05분 09초"},
+        {{{"LANG", "ru_RU.KOI8-R"}, {"LC_TIME", "el_GR.ISO-8859-7"}}, "01:05:09 μμ"},
+        {{{"LANG", "el_GR.ISO-8859-7"}, {"LC_CTYPE", "ko_KR.EUC-KR"}}, "01:05:09 μμ"},
+        {{{"LANG", "el_GR.ISO-8859-7"}}, "01:05:09 μμ"},
+        // LC_ALL wins over LC_TIME, LC_TIME over LANG.
+        {{{"LC_ALL", "ko_KR.EUC-KR"}, {"LC_TIME", "el_GR.ISO-8859-7"}}, "13시 05분 09초"},
+        {{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "ko_KR.UTF-8"}}, "01:05:09 PM"},
+        // A name that is not installed, in any category, leaves everything in C.
+        {{{"LANG", "C.UTF-8"}, {"LC_TIME", "xx_NOWHERE.UTF-8"}}, "13:05:09"},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_CTYPE", "garbage"}}, "13:05:09"},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "el_GR"}}, "13:05:09"},
+        {{{"LC_ALL", "garbage"}, {"LC_TIME", "en_US.UTF-8"}}, "13:05:09"},
+        {{{"LANG", "garbage"}, {"LC_TIME", "en_US.UTF-8"}}, "13:05:09"},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_TIME", ""}}, "01:05:09 PM"},
+    };
+    for (const auto& c : cases) {
+        Set(c.variables);
+        std::string described;
+        for (const auto& [name, value] : c.variables)
+            described += std::string(name) + "=" + value + " ";
+        EXPECT_EQ(FormatLongTime(At(13, 5, 9)), c.expected) << described;
+    }
 }
 
 TEST(CurrentTimeText, IsATimeOfDay) {
