@@ -23,6 +23,8 @@ public:
     void ApplyBounds() override;
 
 private:
+    void FitText(int width);
+
     bool m_autoSize = true;
 };
 
@@ -52,6 +54,9 @@ public:
     void SetCaption(const std::string& caption);
 
     TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TGroupBox : public QGroupBox, public TControl {
@@ -60,6 +65,9 @@ public:
 
     [[nodiscard]] std::string Caption() const;
     void SetCaption(const std::string& caption);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace korvella::platform
