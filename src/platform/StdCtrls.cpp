@@ -19,6 +19,23 @@ namespace {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
+// The substitute face is wider than the one the layout was drawn with: text that no longer
+// fits its control's designed width is narrowed a little to fit, so that it stays clear of what
+// was drawn around it (a group box's frame, a button's edges), never so far that it reads badly.
+void StretchToFit(QWidget& widget, const QString& text, int width) {
+    constexpr int kLeastStretch = 90;
+    QFont fitted = widget.font();
+    int stretch = QFont::Unstretched;
+    fitted.setStretch(stretch);
+    // A pixel to spare: the last glyph's ink may reach past its advance.
+    while (stretch > kLeastStretch && QFontMetricsF(fitted).horizontalAdvance(text) > width - 1)
+        fitted.setStretch(--stretch);
+    const QFont& current = widget.font();
+    if (stretch !=
+        (current.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : current.stretch()))
+        widget.setFont(fitted);
+}
+
 }  // namespace
 
 // ---- TLabel ----
@@ -52,25 +69,9 @@ void TLabel::SetFontColor(const QColor& color) {
     setPalette(p);
 }
 
-void TLabel::FitText(int width) {
-    // The substitute face is wider than the one the layout was drawn with: a fixed-width
-    // label's text is narrowed a little to fit its designed width, so that it stays clear of
-    // what was drawn around it (a group box's frame), never so far that it reads badly.
-    constexpr int kLeastStretch = 90;
-    QFont fitted = font();
-    int stretch = QFont::Unstretched;
-    fitted.setStretch(stretch);
-    // A pixel to spare: the last glyph's ink may reach past its advance.
-    while (stretch > kLeastStretch && QFontMetricsF(fitted).horizontalAdvance(text()) > width - 1)
-        fitted.setStretch(--stretch);
-    const int current =
-        font().stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : font().stretch();
-    if (stretch != current) setFont(fitted);
-}
-
 void TLabel::ApplyBounds() {
     const QRect scaled = m_owner.Scale(m_bounds);
-    if (!m_autoSize) FitText(scaled.width());
+    if (!m_autoSize) StretchToFit(*this, text(), scaled.width());
     const int textWidth = fontMetrics().horizontalAdvance(text());
     // Beyond that a fixed-width label grows rather than cut its text.
     const int width = m_autoSize ? textWidth : std::max(scaled.width(), textWidth);
@@ -135,7 +136,17 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 
 std::string TButton::Caption() const { return FromQt(text()); }
 
-void TButton::SetCaption(const std::string& caption) { setText(ToQt(caption)); }
+void TButton::SetCaption(const std::string& caption) {
+    setText(ToQt(caption));
+    FitCaption();
+}
+
+void TButton::ApplyBounds() {
+    TControl::ApplyBounds();
+    FitCaption();
+}
+
+void TButton::FitCaption() { StretchToFit(*this, text(), width() - 2 * m_owner.Scale(4)); }
 
 // ---- TGroupBox ----
 

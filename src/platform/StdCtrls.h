@@ -23,8 +23,6 @@ public:
     void ApplyBounds() override;
 
 private:
-    void FitText(int width);
-
     bool m_autoSize = true;
 };
 
@@ -53,10 +51,15 @@ public:
     [[nodiscard]] std::string Caption() const;
     void SetCaption(const std::string& caption);
 
+    void ApplyBounds() override;
+
     TNotifyEvent OnClick;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FitCaption();
 };
 
 class TGroupBox : public QGroupBox, public TControl {

@@ -201,6 +201,17 @@ class Screen:
             self.assertTrue(left < x and x + w - 1 < right and ink_bottom < y
                             and y + h - 1 < bottom, "%s inside the frame" % node.name)
 
+        # The buttons' captions stand clear of the buttons' own edges.
+        for caption in ("Применить", "Восстановить"):
+            x, y, w, h = app.device_rect(app.find_role("push button", caption))
+            button = pixels.crop((x - rect[0], y - rect[1], w, h))
+            text = [px for px, _, c in button.ink() if max(c) < 110]
+            self.assertTrue(text, "%s has a caption" % caption)
+            sys.stderr.write("%s at %d dpi: caption %d px from the left edge, %d from the right\n"
+                             % (caption, self.dpi, min(text), w - 1 - max(text)))
+            self.assertGreaterEqual(min(min(text), w - 1 - max(text)), self.device(3),
+                                    "%s: the caption stands clear of the button's edges" % caption)
+
     @staticmethod
     def line_runs(line, y, width):
         """[a, b) stretches of line pixels in row y."""
