@@ -1,6 +1,6 @@
 #include "platform/ComCtrls.h"
 
-#include <QApplication>
+#include <QFont>
 #include <QProxyStyle>
 #include <QTabBar>
 
@@ -20,6 +20,17 @@ public:
 private:
     const TForm& m_form;
 };
+
+// The status font: the proportional face at the 8 points the layout was drawn for, at the
+// form's density, so that the whole timing message fits the designed width. Qt's default font
+// is 9 points and may resolve to a monospace face where only a few fonts are installed.
+QFont StatusFont(const TForm& form) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    // The form's font is the design size carried to its density.
+    font.setPixelSize(form.font().pixelSize());
+    return font;
+}
 
 }  // namespace
 
@@ -49,11 +60,9 @@ void TTabSheet::SetCaption(const std::string& caption) {
 
 TStatusBar::TStatusBar(TForm& owner, QWidget* parent, const char* name)
     : QStatusBar(parent), TControl(owner, *this, name), m_text(new QLabel(this)) {
-    // The system's status font, not the form's.
-    setFont(QApplication::font(this));
+    setFont(StatusFont(owner));
     m_text->setObjectName(QStringLiteral("SimpleText"));
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setFont(font());
     addWidget(m_text, 1);
     setSizeGripEnabled(true);
 }

@@ -41,6 +41,8 @@ TSpinEdit::TSpinEdit(TForm& owner, QWidget* parent, const char* name)
     setAccelerated(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
+    // No length limit: QLineEdit would otherwise stop at 32767 characters.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
 }
 
 std::int32_t TSpinEdit::Limited(std::int64_t value) const noexcept {

@@ -51,7 +51,15 @@ public:
     [[nodiscard]] std::string Caption() const;
     void SetCaption(const std::string& caption);
 
+    void ApplyBounds() override;
+
     TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FitCaption();
 };
 
 class TGroupBox : public QGroupBox, public TControl {
@@ -60,6 +68,9 @@ public:
 
     [[nodiscard]] std::string Caption() const;
     void SetCaption(const std::string& caption);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace korvella::platform

@@ -106,6 +106,57 @@ class Display:
         subprocess.run(["import", "-window", "root", path], check=True)
 
 
+class Pixels:
+    """An 8-bit RGB image in device pixels: the screen, or a rectangle of it."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def rgb(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def crop(self, rect):
+        x, y, w, h = rect
+        x0, y0 = max(x, 0), max(y, 0)
+        x1, y1 = min(x + w, self.width), min(y + h, self.height)
+        rows = [self.data[3 * (r * self.width + x0):3 * (r * self.width + x1)]
+                for r in range(y0, y1)]
+        return Pixels(max(x1 - x0, 0), max(y1 - y0, 0), b"".join(rows))
+
+    def background(self):
+        """The commonest colour."""
+        counts = {}
+        for i in range(0, len(self.data), 3):
+            key = self.data[i:i + 3]
+            counts[key] = counts.get(key, 0) + 1
+        return tuple(max(counts, key=counts.get))
+
+    def ink(self, threshold=60, background=None):
+        """(x, y, (r, g, b)) of every pixel that differs from the background by more than
+        threshold in some channel."""
+        bg = background or self.background()
+        found = []
+        for y in range(self.height):
+            for x in range(self.width):
+                c = self.rgb(x, y)
+                if max(abs(c[0] - bg[0]), abs(c[1] - bg[1]), abs(c[2] - bg[2])) > threshold:
+                    found.append((x, y, c))
+        return found
+
+
+def screen_pixels():
+    """The whole screen as it is drawn now (8 bits a channel; ImageMagick's default is 16)."""
+    out = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                         capture_output=True).stdout
+    header = re.match(rb"P6\s+(?:#[^\n]*\s+)*(\d+)\s+(\d+)\s+(\d+)\s", out)
+    if header is None or int(header.group(3)) != 255:
+        raise AssertionError("not an 8-bit PPM screenshot")
+    width, height = int(header.group(1)), int(header.group(2))
+    data = out[header.end():header.end() + 3 * width * height]
+    return Pixels(width, height, data)
+
+
 def wait_for(predicate, timeout=10.0, what="condition"):
     deadline = time.time() + timeout
     last = None
@@ -301,6 +352,24 @@ class Korvella:
 
     def key(self, *keys):
         xdotool("key", "--delay", "15", *keys)
+
+    def window_geometry(self):
+        """The window's place and size on the screen, in device pixels."""
+        out = xdotool("getwindowgeometry", self.window_id)
+        x, y = re.search(r"Position: (-?\d+),(-?\d+)", out).groups()
+        w, h = re.search(r"Geometry: (\d+)x(\d+)", out).groups()
+        return int(x), int(y), int(w), int(h)
+
+    def device_rect(self, node):
+        """A node's rectangle on the screen in device pixels, measured from the window's real
+        place (at 144 dpi the accessibility tree's pixels are 1.5 device pixels)."""
+        wx, wy, ww, wh = self.window_geometry()
+        ex, ey, ew, eh = self.extents(self.window_node())
+        sx, sy = ww / ew, wh / eh
+        x, y, w, h = self.extents(node)
+        left, top = wx + round((x - ex) * sx), wy + round((y - ey) * sy)
+        right, bottom = wx + round((x + w - ex) * sx), wy + round((y + h - ey) * sy)
+        return left, top, right - left, bottom - top
 
 
 def run_tests(module_globals):

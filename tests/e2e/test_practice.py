@@ -51,7 +51,6 @@ class Practice(unittest.TestCase):
         self.assertFalse(self.app.count_box().getState().contains(showing))
         self.assertEqual([t.name for t in self.app.all_role("page tab")],
                          ["Korvella", "Настройка", "О программе"])
-        self.app.save_screenshot(display, "practice.png")
 
     def test_about_page(self):
         texts = ["Korvella", "Версия 1.0", "Автор:Korvella", "www.korvella.example"]

@@ -59,6 +59,7 @@ private slots:
     void buttonsStepAndRepeat();
     void leavingTheBoxChangesNothing();
     void limitsApplyWhenMinAndMaxDiffer();
+    void noLengthLimit();
 };
 
 void SpinEditTest::valueReadsTheText_data() {
@@ -179,6 +180,16 @@ void SpinEditTest::limitsApplyWhenMinAndMaxDiffer() {
     QCOMPARE(f.spin->Value(), 1);
     f.spin->SetValue(-5);
     QCOMPARE(f.spin->Text(), std::string("1"));
+}
+
+void SpinEditTest::noLengthLimit() {
+    // Longer than QLineEdit's default limit of 32767 characters; typing still adds to it.
+    TSpinFixture f;
+    f.spin->SetText(std::string(40000, '7'));
+    QCOMPARE(f.spin->Text().size(), std::size_t{40000});
+    f.spin->lineEdit()->end(false);
+    QTest::keyClicks(f.spin->lineEdit(), "8");
+    QCOMPARE(f.spin->Text().size(), std::size_t{40001});
 }
 
 QTEST_MAIN(SpinEditTest)

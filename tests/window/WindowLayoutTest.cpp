@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "window/Unit1.h"
@@ -51,6 +52,26 @@ const TDesigned kLayout[] = {
     {"Label5", "TLabel", "TabSheet3", "Автор:Korvella", {72, 32, 125, 13}, true},
     {"Label6", "TLabel", "TabSheet3", "www.korvella.example", {72, 48, 106, 13}, true},
 };
+
+// Pixels whose blue clearly outweighs their red and green.
+int BluePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() - std::max(c.red(), c.green()) > 100) ++count;
+        }
+    return count;
+}
+
+// The last column holding a pixel darker than the image's top left corner, or -1.
+int InkRight(const QImage& image) {
+    const int background = qGray(image.pixel(0, 0));
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (background - qGray(image.pixel(x, y)) > 60) return x;
+    return -1;
+}
 
 QString KindOf(QWidget* w) {
     if (dynamic_cast<TPageControl*>(w)) return "TPageControl";
@@ -160,10 +181,10 @@ void WindowLayoutTest::window() {
     QCOMPARE(form.pos(), QPoint(Scaled(192, textHeight), Scaled(117, textHeight)));
     QCOMPARE(form.font().pixelSize(), static_cast<int>(std::lround(8 * pixelsPerInch / 72.0)));
     QCOMPARE(form.backgroundRole(), QPalette::Button);
-    QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    // The sentence is drawn in blue; the instruction keeps the window-text colour.
+    QVERIFY(BluePixels(form.Label1->grab().toImage()) > 0);
+    QCOMPARE(BluePixels(form.Label7->grab().toImage()), 0);
     QCOMPARE(form.Label1->font(), form.font());
-    QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
-    QCOMPARE(form.Edit1->maxLength(), std::numeric_limits<int>::max());
     QCOMPARE(form.Edit1->text(), QString());
     QCOMPARE(form.StatusBar1->SimpleText(), std::string());
     QVERIFY(form.StatusBar1->isSizeGripEnabled());
@@ -264,7 +285,11 @@ void WindowLayoutTest::aboutPage() {
     QCOMPARE(form.Label2->text() + " v" + form.Label3->text().section(' ', 1), form.windowTitle());
     QVERIFY(form.Label5->text().startsWith("Автор:"));
     QVERIFY(!form.Label5->text().startsWith("Автор: "));
-    QCOMPARE(form.Label6->textFormat(), Qt::PlainText);
+    // Captions are shown as they stand: markup is drawn as text, not obeyed.
+    const QString markup("<b>www</b>");
+    form.Label6->SetCaption(markup.toStdString());
+    QVERIFY(InkRight(form.Label6->grab().toImage()) >=
+            form.Label6->fontMetrics().horizontalAdvance(markup) - 3);
     QVERIFY(!form.Label6->openExternalLinks());
     for (TLabel* label : {form.Label2, form.Label3, form.Label5, form.Label6})
         QCOMPARE(label->font(), form.font());
