@@ -58,8 +58,6 @@ public:
     [[nodiscard]] std::int32_t GetCount() const override;
     void SetStatus(const std::string& text) override;
 
-    [[nodiscard]] const drill::TDrillController& Controller() const noexcept { return m_drill; }
-
 private:
     void BuildPracticePage();
     void BuildSettingsPage();
