@@ -15,6 +15,12 @@ bash scripts/deps.sh test
 step "formatting (.clang-format)"
 find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
+step "lint: clang-tidy-14 (.clang-tidy) and cppcheck on src/, any finding fails"
+lint_start=$SECONDS
+cmake --preset lint
+cmake --build --preset lint -j "$jobs"
+echo "lint took $((SECONDS - lint_start)) s"
+
 step "tests (debug, warnings as errors)"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"

@@ -6,7 +6,7 @@
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not <clocale>
 
 namespace korvella::runtime {
 namespace {
@@ -64,6 +64,8 @@ bool IsAscii(const std::string& text) noexcept {
 std::string ToUtf8(const std::string& text, const char* codeset) {
     if (IsAscii(text) || std::strcmp(codeset, "UTF-8") == 0) return text;
     iconv_t cd = iconv_open("UTF-8", codeset);
+    // iconv_open reports failure as (iconv_t)-1.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
     if (cd == reinterpret_cast<iconv_t>(-1)) return text;
     std::string in = text;
     std::string out(in.size() * 4 + 4, '\0');
