@@ -159,9 +159,11 @@ TEST(UniformBelow, EveryValueComesUpEvenly) {
     TPcg32 generator;
     generator.Seed(20261222);
     // Draw through sentences so that the whole path, text and all, is what is measured.
-    for (int done = 0; done < kDraws; done += kMaxSentenceCount)
-        for (int n : SentenceNumbers(BuildSentence(kMaxSentenceCount, generator)).value())
-            ++counts.at(n);
+    for (int done = 0; done < kDraws; done += kMaxSentenceCount) {
+        const auto numbers = SentenceNumbers(BuildSentence(kMaxSentenceCount, generator));
+        ASSERT_TRUE(numbers.has_value());
+        for (int n : *numbers) ++counts.at(n);
+    }
     const double expected = static_cast<double>(kDraws) / kBins;
     double chiSquare = 0;
     for (int observed : counts)

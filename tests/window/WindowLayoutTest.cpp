@@ -193,12 +193,6 @@ void WindowLayoutTest::textFitsItsRows() {
     QVERIFY2(metrics.height() <= form.TextHeight(), qPrintable(QString::number(metrics.height())));
     QVERIFY2(metrics.height() * 5 >= form.TextHeight() * 4,
              qPrintable(QString::number(metrics.height())));
-    // The status line's grip is there to drag the window's corner with.
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* grip = form.StatusBar1->findChild<QSizeGrip*>();
-    QVERIFY(grip != nullptr);
-    QVERIFY(grip->isVisible());
 }
 
 void WindowLayoutTest::tabs() {
@@ -218,6 +212,10 @@ void WindowLayoutTest::statusBarFollowsTheBottomEdge() {
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The status line's grip is there to drag the window's corner with.
+    auto* grip = form.StatusBar1->findChild<QSizeGrip*>();
+    QVERIFY(grip != nullptr);
+    QVERIFY(grip->isVisible());
     const QRect pages = form.PageControl1->geometry();
     for (const QSize size : {QSize(400, 300), QSize(150, 90), QSize(227, 120)}) {
         form.resize(size);
