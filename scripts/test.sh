@@ -15,6 +15,12 @@ bash scripts/deps.sh test
 step "formatting (.clang-format)"
 find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
+step "lint: clang-tidy-14 (.clang-tidy) and cppcheck on src/, any finding fails"
+lint_start=$SECONDS
+cmake --preset lint
+cmake --build --preset lint -j "$jobs"
+echo "lint took $((SECONDS - lint_start)) s"
+
 step "tests (debug, warnings as errors)"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
@@ -23,11 +29,21 @@ ctest --preset dev -j "$jobs"
 step "fuzzing the count box's conversion for ${fuzz_seconds}s"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-cp fuzz/corpus/* "$corpus"/
-./build/fuzz/fuzz/fuzz_strtoint -max_total_time="$fuzz_seconds" -max_len=4096 \
-    -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+# The grown corpus and any crash input go to a scratch folder, never into the checkout; the
+# whole report stays in the log, and a crash input is dumped there before the folder goes.
+fuzz_work=$(mktemp -d)
+trap 'rm -rf "$fuzz_work"' EXIT
+mkdir "$fuzz_work/corpus" "$fuzz_work/artifacts"
+cp fuzz/corpus/* "$fuzz_work/corpus"/
+if ! ./build/fuzz/fuzz/fuzz_strtoint -max_total_time="$fuzz_seconds" -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix="$fuzz_work/artifacts/" "$fuzz_work/corpus" 2>&1; then
+    for artifact in "$fuzz_work"/artifacts/*; do
+        [ -f "$artifact" ] || continue
+        echo "crash input $(basename "$artifact"):"
+        od -A d -c "$artifact" | head -n 64
+    done
+    exit 1
+fi
 
 step "tests again under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan

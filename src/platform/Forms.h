@@ -61,6 +61,8 @@ public:
     // pixelsPerInch 0 takes the screen's logical density. Under Qt's own high-DPI scaling
     // that stays 96 and Qt scales the whole window by its device pixel ratio instead.
     explicit TForm(int pixelsPerInch = 0);
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
     ~TForm() override;
 
     [[nodiscard]] std::string Caption() const;

@@ -79,9 +79,10 @@ QValidator::State TSpinEdit::validate(QString&, int&) const {
 void TSpinEdit::fixup(QString&) const {}
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {
-    // Only Up and Down step; Page Up and Page Down would step by ten.
+    // Only Up and Down step; Page Up and Page Down would step by ten. Ignored, they go on to
+    // the parent, as any other key the box does not use.
     if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
-        QWidget::keyPressEvent(event);
+        event->ignore();
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);

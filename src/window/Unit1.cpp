@@ -7,6 +7,19 @@
 
 namespace korvella::window {
 
+using platform::LoadPng;
+using platform::TAlign;
+using platform::TBevel;
+using platform::TButton;
+using platform::TEdit;
+using platform::TGroupBox;
+using platform::TImage;
+using platform::TLabel;
+using platform::TPageControl;
+using platform::TSpinEdit;
+using platform::TStatusBar;
+using platform::TTabSheet;
+
 TForm1::TForm1(int pixelsPerInch) : TForm(pixelsPerInch), m_drill(*this) {
     setObjectName(QStringLiteral("Form1"));
     SetCaption("Korvella v1.0");

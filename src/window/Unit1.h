@@ -17,33 +17,33 @@
 
 namespace korvella::window {
 
-using namespace korvella::platform;
-
-class TForm1 final : public TForm, public drill::IDrillView {
+class TForm1 final : public platform::TForm, public drill::IDrillView {
 public:
     explicit TForm1(int pixelsPerInch = 0);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
     ~TForm1() override;
 
     // Owned by the window (Qt parents) for the whole run.
-    TPageControl* PageControl1;
-    TTabSheet* TabSheet1;
-    TBevel* Bevel1;
-    TLabel* Label1;
-    TLabel* Label7;
-    TEdit* Edit1;
-    TTabSheet* TabSheet2;
-    TGroupBox* GroupBox2;
-    TLabel* Label4;
-    TSpinEdit* SpinEdit2;
-    TButton* Button2;
-    TButton* Button1;
-    TTabSheet* TabSheet3;
-    TImage* Image2;
-    TLabel* Label2;
-    TLabel* Label3;
-    TLabel* Label5;
-    TLabel* Label6;
-    TStatusBar* StatusBar1;
+    platform::TPageControl* PageControl1 = nullptr;
+    platform::TTabSheet* TabSheet1 = nullptr;
+    platform::TBevel* Bevel1 = nullptr;
+    platform::TLabel* Label1 = nullptr;
+    platform::TLabel* Label7 = nullptr;
+    platform::TEdit* Edit1 = nullptr;
+    platform::TTabSheet* TabSheet2 = nullptr;
+    platform::TGroupBox* GroupBox2 = nullptr;
+    platform::TLabel* Label4 = nullptr;
+    platform::TSpinEdit* SpinEdit2 = nullptr;
+    platform::TButton* Button2 = nullptr;
+    platform::TButton* Button1 = nullptr;
+    platform::TTabSheet* TabSheet3 = nullptr;
+    platform::TImage* Image2 = nullptr;
+    platform::TLabel* Label2 = nullptr;
+    platform::TLabel* Label3 = nullptr;
+    platform::TLabel* Label5 = nullptr;
+    platform::TLabel* Label6 = nullptr;
+    platform::TStatusBar* StatusBar1 = nullptr;
 
     void FormCreate();
     void Edit1Enter();
@@ -57,8 +57,6 @@ public:
     void SetEntry(const std::string& text) override;
     [[nodiscard]] std::int32_t GetCount() const override;
     void SetStatus(const std::string& text) override;
-
-    [[nodiscard]] const drill::TDrillController& Controller() const noexcept { return m_drill; }
 
 private:
     void BuildPracticePage();

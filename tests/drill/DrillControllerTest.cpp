@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "drill/DrillController.h"
 #include "mock/FakeDrillView.h"
 #include "mock/MockGenerators.h"
+#include "mock/SentenceCheck.h"
 
 namespace {
 
 using korvella::drill::TDrillController;
+using korvella::testing::SentenceFault;
 using korvella::testing::TCountingGenerator;
+using korvella::testing::TFakeClock;
 using korvella::testing::TFakeDrillView;
 using korvella::testing::TScriptedGenerator;
 
@@ -21,10 +23,8 @@ constexpr char32_t kEnter = 13;
 class DrillControllerTest : public ::testing::Test {
 protected:
     TFakeDrillView view;
-    int clockCalls = 0;
     TCountingGenerator generator;
-    TDrillController controller{view, [this] { return "T" + std::to_string(++clockCalls); },
-                                generator};
+    TDrillController controller{view, TFakeClock{}, generator};
 
     void TypeSentenceAndEnter() {
         view.entry = view.sentence;
@@ -35,7 +35,7 @@ protected:
 TEST_F(DrillControllerTest, StartSeedsOnceAndShowsASentenceOfTheCount) {
     controller.Start();
     EXPECT_EQ(generator.seedCount, 1);
-    EXPECT_TRUE(std::regex_match(view.sentence, std::regex("([0-9]{1,3}\\.){3}")));
+    EXPECT_EQ(SentenceFault(view.sentence, 3), "");
     EXPECT_TRUE(view.statuses.empty());
     EXPECT_EQ(controller.PreviousStamp(), "");
     EXPECT_EQ(controller.LastStamp(), "");
@@ -56,11 +56,15 @@ TEST_F(DrillControllerTest, ThreeCompletionsShowTheStampsBeforeEachMove) {
                                             "You time is:T1...T2"};
     for (std::size_t k = 0; k < expected.size(); ++k) {
         const std::string before = view.sentence;
+        const long drawsBefore = generator.drawCount;
         TypeSentenceAndEnter();
         ASSERT_EQ(view.statuses.size(), k + 1);
         EXPECT_EQ(view.statuses.back(), expected[k]);
         EXPECT_EQ(view.entry, "");
-        EXPECT_EQ(view.sentence.size() > 0, true);
+        // A new sentence of three fresh draws replaced the one typed.
+        EXPECT_NE(view.sentence, before);
+        EXPECT_EQ(SentenceFault(view.sentence, 3), "");
+        EXPECT_EQ(generator.drawCount, drawsBefore + 3);
     }
     EXPECT_EQ(controller.PreviousStamp(), "T2");
     EXPECT_EQ(controller.LastStamp(), "T3");
@@ -70,10 +74,9 @@ TEST_F(DrillControllerTest, ThreeCompletionsShowTheStampsBeforeEachMove) {
 TEST_F(DrillControllerTest, CompletionMakesTheNextSentenceWithTheCountThenInForce) {
     controller.Start();
     view.count = 5;
-    EXPECT_TRUE(std::regex_match(view.sentence, std::regex("([0-9]{1,3}\\.){3}")))
-        << "the sentence on show is not resized";
+    EXPECT_EQ(SentenceFault(view.sentence, 3), "") << "the sentence on show is not resized";
     TypeSentenceAndEnter();
-    EXPECT_TRUE(std::regex_match(view.sentence, std::regex("([0-9]{1,3}\\.){5}")));
+    EXPECT_EQ(SentenceFault(view.sentence, 5), "");
 }
 
 TEST_F(DrillControllerTest, EntriesThatDifferChangeNothing) {
@@ -134,9 +137,7 @@ TEST_F(DrillControllerTest, CountOfZeroOrLessCompletesAtEveryEnter) {
         TFakeDrillView v;
         v.count = count;
         TCountingGenerator g;
-        int calls = 0;
-        TDrillController c(
-            v, [&] { return "T" + std::to_string(++calls); }, g);
+        TDrillController c(v, TFakeClock{}, g);
         c.Start();
         c.EntryEnter();
         for (int i = 0; i < 3; ++i) c.EntryKeyPress(kEnter);

@@ -8,6 +8,7 @@
 
 #include "drill/Sentence.h"
 #include "mock/MockGenerators.h"
+#include "mock/SentenceCheck.h"
 
 namespace {
 
@@ -16,32 +17,10 @@ using korvella::drill::kMaxSentenceCount;
 using korvella::drill::SeedGenerator;
 using korvella::drill::TPcg32;
 using korvella::drill::UniformBelow;
+using korvella::testing::IsSentence;
+using korvella::testing::SentenceNumbers;
 using korvella::testing::TCountingGenerator;
 using korvella::testing::TScriptedGenerator;
-
-// Splits a sentence into its numbers, failing the test on anything but "n." items where n has
-// one to three digits and no leading zero.
-std::vector<int> Numbers(const std::string& sentence) {
-    std::vector<int> numbers;
-    std::size_t i = 0;
-    while (i < sentence.size()) {
-        const std::size_t start = i;
-        int value = 0;
-        while (i < sentence.size() && sentence[i] >= '0' && sentence[i] <= '9' && i - start < 4)
-            value = value * 10 + (sentence[i++] - '0');
-        const std::size_t digits = i - start;
-        const bool leadingZero = digits > 1 && sentence[start] == '0';
-        if (digits == 0 || digits > 3 || leadingZero || i == sentence.size() ||
-            sentence[i] != '.') {
-            ADD_FAILURE() << "malformed sentence at offset " << start << ": "
-                          << sentence.substr(start, 20);
-            return numbers;
-        }
-        numbers.push_back(value);
-        ++i;
-    }
-    return numbers;
-}
 
 class SentenceFormat : public ::testing::TestWithParam<std::int32_t> {};
 
@@ -53,14 +32,15 @@ TEST_P(SentenceFormat, HasExactlyCountWellFormedNumbers) {
         TPcg32 generator;
         generator.Seed(seed * 7919 + 1);
         const std::string sentence = BuildSentence(count, generator);
-        const auto numbers = Numbers(sentence);
-        ASSERT_EQ(numbers.size(), expectedNumbers) << "seed " << seed;
+        const auto numbers = SentenceNumbers(sentence);
+        ASSERT_TRUE(numbers.has_value()) << "seed " << seed << ": " << sentence.substr(0, 60);
+        ASSERT_EQ(numbers->size(), expectedNumbers) << "seed " << seed;
         EXPECT_GE(sentence.size(), 2 * expectedNumbers);
         EXPECT_LE(sentence.size(), 4 * expectedNumbers);
         if (expectedNumbers > 0) {
             EXPECT_EQ(sentence.back(), '.');
         }
-        for (int n : numbers) {
+        for (int n : *numbers) {
             ASSERT_LE(n, 999);
         }
     }
@@ -78,6 +58,28 @@ TEST(Sentence, WritesNumbersWithoutPaddingFromTheGeneratorsDraws) {
     EXPECT_EQ(BuildSentence(1, zero), "0.");
     TScriptedGenerator mixed({7, 10, 100});
     EXPECT_EQ(BuildSentence(4, mixed), "7.10.100.7.");
+}
+
+// The checker every test reads sentences with: strict, so that a slip in the text shows.
+TEST(SentenceCheck, AcceptsOnlyUnpaddedNumbersEachWithAFullStop) {
+    struct TCase {
+        const char* text;
+        bool valid;
+    };
+    for (const TCase& c :
+         {TCase{"", true}, TCase{"0.", true}, TCase{"7.", true}, TCase{"45.999.0.", true},
+          TCase{"100.10.1.", true}, TCase{"007.", false}, TCase{"07.", false}, TCase{"00.", false},
+          TCase{"1000.", false}, TCase{"1", false}, TCase{"1.2", false}, TCase{".", false},
+          TCase{"1..", false}, TCase{" 1.", false}, TCase{"1. ", false}, TCase{"-1.", false},
+          TCase{"1,", false}, TCase{"12345678901234567890.", false}}) {
+        EXPECT_EQ(IsSentence(c.text), c.valid) << "[" << c.text << "]";
+    }
+    EXPECT_EQ(SentenceNumbers("45.999.0."), (std::vector<int>{45, 999, 0}));
+    EXPECT_TRUE(IsSentence("1.2.3.", 3));
+    EXPECT_FALSE(IsSentence("1.2.3.", 2));
+    EXPECT_FALSE(IsSentence("1.2.3.", 4));
+    EXPECT_TRUE(IsSentence("", 0));
+    EXPECT_FALSE(IsSentence("", 1));
 }
 
 TEST(Sentence, CountOfZeroOrLessDrawsNothing) {
@@ -157,8 +159,11 @@ TEST(UniformBelow, EveryValueComesUpEvenly) {
     TPcg32 generator;
     generator.Seed(20261222);
     // Draw through sentences so that the whole path, text and all, is what is measured.
-    for (int done = 0; done < kDraws; done += kMaxSentenceCount)
-        for (int n : Numbers(BuildSentence(kMaxSentenceCount, generator))) ++counts.at(n);
+    for (int done = 0; done < kDraws; done += kMaxSentenceCount) {
+        const auto numbers = SentenceNumbers(BuildSentence(kMaxSentenceCount, generator));
+        ASSERT_TRUE(numbers.has_value());
+        for (int n : *numbers) ++counts.at(n);
+    }
     const double expected = static_cast<double>(kDraws) / kBins;
     double chiSquare = 0;
     for (int observed : counts)

@@ -76,8 +76,8 @@ class Display:
         os.close(write_fd)
         self._procs.append(xvfb)
         number = b""
-        deadline = time.time() + 20
-        while not number.endswith(b"\n") and time.time() < deadline:
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
             chunk = os.read(read_fd, 16)
             if not chunk:
                 break
@@ -158,9 +158,10 @@ def screen_pixels():
 
 
 def wait_for(predicate, timeout=10.0, what="condition"):
-    deadline = time.time() + timeout
+    # The monotonic clock: a wall clock set back or forward mid-wait must not stretch or cut it.
+    deadline = time.monotonic() + timeout
     last = None
-    while time.time() < deadline:
+    while time.monotonic() < deadline:
         try:
             last = predicate()
             if last:
@@ -169,6 +170,24 @@ def wait_for(predicate, timeout=10.0, what="condition"):
             last = error
         time.sleep(0.05)
     raise AssertionError("timed out waiting for %s (last: %r)" % (what, last))
+
+
+# A drill sentence: numbers 0..999 without leading zeros ("7.", never "007."), each followed by
+# a full stop. The twin of tests/mock/SentenceCheck.h.
+_SENTENCE = re.compile(r"(?:(?:0|[1-9][0-9]{0,2})\.)*")
+
+
+def sentence_numbers(text):
+    """The sentence's numbers in order, or None when the text is not a sentence."""
+    if text is None or not _SENTENCE.fullmatch(text):
+        return None
+    return [int(n) for n in text.split(".")[:-1]]
+
+
+def is_sentence(text, count=None):
+    """Is `text` a sentence (of exactly `count` numbers, when a count is given)?"""
+    numbers = sentence_numbers(text)
+    return numbers is not None and (count is None or len(numbers) == count)
 
 
 def xdotool(*args):
@@ -370,6 +389,17 @@ class Korvella:
         left, top = wx + round((x - ex) * sx), wy + round((y - ey) * sy)
         right, bottom = wx + round((x + w - ex) * sx), wy + round((y + h - ey) * sy)
         return left, top, right - left, bottom - top
+
+    def key_then_wait(self, key, entry_text, timeout=10.0):
+        """Types one more key and waits until the entry box reads `entry_text`. X delivers keys
+        in order, so by then every key typed before it has been handled: a check that those
+        keys changed nothing can follow at once, with no sleep."""
+        self.key(key)
+        try:
+            wait_for(lambda: self.text_of(self.entry()) == entry_text, timeout)
+        except AssertionError:
+            raise AssertionError("the entry box reads %r, not %r"
+                                 % (self.text_of(self.entry()), entry_text)) from None
 
 
 def run_tests(module_globals):

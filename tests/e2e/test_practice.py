@@ -4,13 +4,11 @@ import os
 import re
 import shutil
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 
-SENTENCE = re.compile(r"^([0-9]{1,3}\.){3}$")
 TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)?"
 display = None
 
@@ -41,8 +39,12 @@ class Practice(unittest.TestCase):
         harness.wait_for(lambda: self.app.text_of(self.app.entry()) == "", 10, "an empty entry")
         return before
 
+    def assertSentence(self, text, count):
+        self.assertTrue(harness.is_sentence(text, count),
+                        "%r is not a sentence of %d numbers" % (text, count))
+
     def test_start_state(self):
-        self.assertRegex(self.app.sentence(), SENTENCE)
+        self.assertSentence(self.app.sentence(), 3)
         self.assertEqual(self.app.text_of(self.app.entry()), "")
         self.assertEqual(self.app.status(), "")
         self.assertTrue(self.app.entry_state_focused())
@@ -70,7 +72,7 @@ class Practice(unittest.TestCase):
             sentence = self.app.sentence()
             before = self.complete_sentence()
             harness.wait_for(lambda: self.app.sentence() != sentence, 10, "a new sentence")
-            self.assertRegex(self.app.sentence(), SENTENCE)
+            self.assertSentence(self.app.sentence(), 3)
             statuses.append(harness.wait_for(
                 lambda: self.app.status() != before and self.app.status(), 10, "a new status"))
         self.assertEqual(statuses[0], "You time is:...")
@@ -87,8 +89,8 @@ class Practice(unittest.TestCase):
         self.app.type_keypad(wrong)
         harness.wait_for(lambda: self.app.text_of(self.app.entry()) == wrong, 10, "typed text")
         self.app.key("KP_Enter")
-        time.sleep(0.5)
-        self.assertEqual(self.app.text_of(self.app.entry()), wrong)
+        # One more key: once it shows, the Enter before it has been handled.
+        self.app.key_then_wait("KP_1", wrong + "1")
         self.assertEqual(self.app.sentence(), sentence)
         self.assertEqual(self.app.status(), "")
 
@@ -103,13 +105,13 @@ class Practice(unittest.TestCase):
         self.app.type_keypad("5")
         harness.wait_for(lambda: self.app.text_of(self.app.count_box()) == "5", 10, "count 5")
         sentence = self.app.sentence()
-        self.assertRegex(sentence, SENTENCE, "the sentence on show is not resized")
+        self.assertSentence(sentence, 3)  # the sentence on show is not resized
         self.app.click(self.app.tab("Korvella"))
         harness.wait_for(lambda: self.app.entry().getState().contains(
             self.app.pyatspi.STATE_SHOWING), 10, "the practice page")
         self.app.click(self.app.entry())
-        five = re.compile(r"^([0-9]{1,3}\.){5}$")
-        harness.wait_for(lambda: five.match(self.app.sentence()), 10, "a sentence of five")
+        harness.wait_for(lambda: harness.is_sentence(self.app.sentence(), 5), 10,
+                         "a sentence of five")
         self.assertTrue(self.app.entry_state_focused())
 
         # "Восстановить" puts 3 back over text that is not a number.
@@ -125,7 +127,23 @@ class Practice(unittest.TestCase):
         self.app.click(self.app.tab("Korvella"))
         self.app.key("Tab")
         harness.wait_for(self.app.entry_state_focused, 10, "the entry box focused by Tab")
-        harness.wait_for(lambda: SENTENCE.match(self.app.sentence()), 10, "three numbers again")
+        harness.wait_for(lambda: harness.is_sentence(self.app.sentence(), 3), 10,
+                         "three numbers again")
+
+
+class SentenceCheck(unittest.TestCase):
+    """The harness's sentence check is as strict as the C++ one."""
+
+    def test_cases(self):
+        for text in ("", "0.", "7.", "45.999.0.", "100.10.1."):
+            self.assertTrue(harness.is_sentence(text), text)
+        for text in ("007.", "07.", "00.", "1000.", "1", "1.2", ".", "1..", " 1.", "1. ", "-1.",
+                     "1,", "\u0663.", None):
+            self.assertFalse(harness.is_sentence(text), text)
+        self.assertEqual(harness.sentence_numbers("45.999.0."), [45, 999, 0])
+        self.assertTrue(harness.is_sentence("1.2.3.", 3))
+        self.assertFalse(harness.is_sentence("1.2.3.", 2))
+        self.assertTrue(harness.is_sentence("", 0))
 
 
 if __name__ == "__main__":

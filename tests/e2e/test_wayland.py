@@ -2,7 +2,6 @@
 shows its window, and its accessibility tree reads the sentence."""
 
 import os
-import re
 import sys
 import unittest
 
@@ -32,7 +31,7 @@ class Wayland(unittest.TestCase):
             harness.wait_for(lambda: window.getState().contains(app.pyatspi.STATE_SHOWING), 20,
                              "the window on show")
             self.assertEqual(app.extents(window)[2:], (227, 120))
-            self.assertRegex(app.sentence(), r"^([0-9]{1,3}\.){3}$")
+            self.assertTrue(harness.is_sentence(app.sentence(), 3), app.sentence())
             self.assertEqual(app.text_of(app.entry()), "")
             self.assertIsNone(app.proc.poll(), "the program is still running")
         finally:

@@ -1,4 +1,5 @@
 // The count box: value and text as one, stepping, limits, and leaving the box.
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStyleOptionSpinBox>
 #include <QtTest>
@@ -127,11 +128,11 @@ void SpinEditTest::stepsFromTheValueAsRead() {
 void SpinEditTest::buttonsStepAndRepeat() {
     TSpinFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.form));
-    QCOMPARE(
-        f.spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, f.spin),
-        400);
-    QCOMPARE(f.spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, f.spin),
-             100);
+    const QStyle* style = f.spin->style();
+    QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, f.spin),
+             TSpinEdit::kRepeatDelayMs);
+    QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, f.spin),
+             TSpinEdit::kRepeatIntervalMs);
 
     QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.UpButton());
     QCOMPARE(f.spin->Text(), std::string("4"));
@@ -139,16 +140,27 @@ void SpinEditTest::buttonsStepAndRepeat() {
     QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.DownButton());
     QCOMPARE(f.spin->Text(), std::string("2"));
 
-    // Held down, the button repeats; released, it stops. 1200 ms held is one step at the press,
-    // one at 400 ms and one every 100 ms after: 10. The bounds are loose on purpose, since a
-    // loaded machine delivers timers late and the wait may overrun a little.
+    // Held down, the button steps at once, then repeats; released, it stops. Only lower bounds
+    // on the timing: a loaded machine may deliver timers late, never early (beyond the 5% a
+    // coarse Qt timer may fire ahead).
     f.spin->SetValue(0);
+    QElapsedTimer clock;
+    QList<qint64> steps;
+    connect(f.spin->lineEdit(), &QLineEdit::textChanged, this, [&] { steps << clock.elapsed(); });
+    clock.start();
     QTest::mousePress(f.spin, Qt::LeftButton, {}, f.UpButton());
-    QTest::qWait(1200);
+    QCOMPARE(f.spin->Value(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(steps.size() >= 3, 20 * TSpinEdit::kRepeatDelayMs);
     QTest::mouseRelease(f.spin, Qt::LeftButton, {}, f.UpButton());
+    const auto early = [](int ms) { return ms * 19 / 20; };
+    QVERIFY2(steps[1] - steps[0] >= early(TSpinEdit::kRepeatDelayMs),
+             qPrintable(QString::number(steps[1] - steps[0])));
+    QVERIFY2(steps[2] - steps[1] >= early(TSpinEdit::kRepeatIntervalMs),
+             qPrintable(QString::number(steps[2] - steps[1])));
     const int held = f.spin->Value();
-    QVERIFY2(held >= 4 && held <= 13, qPrintable(QString::number(held)));
-    QTest::qWait(300);
+    QCOMPARE(held, steps.size());
+    // Three repeat intervals without a step: the repeat has stopped.
+    QTest::qWait(3 * TSpinEdit::kRepeatIntervalMs);
     QCOMPARE(f.spin->Value(), held);
 }
 

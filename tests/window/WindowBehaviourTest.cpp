@@ -2,13 +2,22 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include <climits>
+#include <utility>
+
+#include "mock/QtSentenceCheck.h"
 #include "window/Unit1.h"
 
 using korvella::window::TForm1;
 
 namespace {
 
-const QRegularExpression kThreeNumbers("^([0-9]{1,3}\\.){3}$");
+// A time stamp as the status line shows it under C.UTF-8, which the tests run in.
+const QRegularExpression kStamp("^[0-9]{2}:[0-9]{2}:[0-9]{2}$");
+
+QString StatusOf(const TForm1& form) {
+    return QString::fromStdString(form.StatusBar1->SimpleText());
+}
 
 // A shown, active main window built as the program builds it, counting Edit1's enter events.
 struct TShownForm {
@@ -48,6 +57,7 @@ private slots:
     void applyButtonChangesNothing();
     void negativeCountStaysAndCompletesAtOnce();
     void clearedCountGivesAnEmptySentence();
+    void countBoxHasNoLimits();
     void newCountTakesEffectAtTheNextSentence();
 };
 
@@ -59,7 +69,7 @@ void WindowBehaviourTest::firstShowEntersTheEntryBox() {
     QCOMPARE(s.form.ActiveControl(), s.form.Edit1);
     // The focus rule replaced the sentence made at creation.
     QVERIFY(s.form.Label1->text() != s.createdSentence);
-    QVERIFY(kThreeNumbers.match(s.form.Label1->text()).hasMatch());
+    KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 3);
     QCOMPARE(s.form.Edit1->text(), QString());
     QCOMPARE(s.form.StatusBar1->SimpleText(), std::string());
     QCOMPARE(s.form.PageControl1->currentWidget(), s.form.TabSheet1);
@@ -161,7 +171,7 @@ void WindowBehaviourTest::completionAndMismatch() {
     if (completes) {
         QCOMPARE(s.form.Edit1->text(), QString());
         QVERIFY(s.form.Label1->text() != sentence);
-        QVERIFY(kThreeNumbers.match(s.form.Label1->text()).hasMatch());
+        KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 3);
         QCOMPARE(s.form.StatusBar1->SimpleText(), std::string("You time is:..."));
     } else {
         QCOMPARE(s.form.Edit1->text(), typed);
@@ -178,14 +188,19 @@ void WindowBehaviourTest::threeCompletions() {
     for (int i = 0; i < 3; ++i) {
         QTest::keyClicks(s.form.Edit1, s.form.Label1->text());
         QTest::keyClick(s.form.Edit1, Qt::Key_Return);
-        statuses << QString::fromStdString(s.form.StatusBar1->SimpleText());
+        statuses << StatusOf(s.form);
     }
-    const QString first = QString::fromStdString(s.form.Controller().PreviousStamp());
-    QVERIFY(!first.isEmpty());
+    // Each status shows the stamps as they were before its completion: none, then the first,
+    // then the first and the second.
     QCOMPARE(statuses[0], QString("You time is:..."));
-    QCOMPARE(statuses[1], "You time is:..." + first);
-    QVERIFY(statuses[2].startsWith("You time is:" + first + "..."));
-    QCOMPARE(statuses[2].size(), statuses[1].size() + first.size());
+    const QString shownFirst = "You time is:...";
+    QVERIFY2(statuses[1].startsWith(shownFirst), qPrintable(statuses[1]));
+    const QString first = statuses[1].mid(shownFirst.size());
+    QVERIFY2(kStamp.match(first).hasMatch(), qPrintable(statuses[1]));
+    const QString shownBoth = "You time is:" + first + "...";
+    QVERIFY2(statuses[2].startsWith(shownBoth), qPrintable(statuses[2]));
+    const QString second = statuses[2].mid(shownBoth.size());
+    QVERIFY2(kStamp.match(second).hasMatch(), qPrintable(statuses[2]));
 }
 
 void WindowBehaviourTest::keyPressSeesEachCharacterFirst() {
@@ -262,11 +277,17 @@ void WindowBehaviourTest::negativeCountStaysAndCompletesAtOnce() {
     s.form.Edit1->setFocus();
     QTRY_COMPARE(s.form.ActiveControl(), s.form.Edit1);
     QCOMPARE(s.form.Label1->text(), QString());
-    for (const char* expected : {"You time is:...", "You time is:..."}) {
-        QTest::keyClick(s.form.Edit1, Qt::Key_Return);
-        QVERIFY(QString::fromStdString(s.form.StatusBar1->SimpleText()).startsWith(expected));
-    }
-    QVERIFY(!s.form.Controller().LastStamp().empty());
+    // The empty entry matches the empty sentence: every Enter completes, stamps and all.
+    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+    QCOMPARE(StatusOf(s.form), QString("You time is:..."));
+    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+    const QString first = StatusOf(s.form).mid(QString("You time is:...").size());
+    QVERIFY2(kStamp.match(first).hasMatch(), qPrintable(StatusOf(s.form)));
+    QCOMPARE(StatusOf(s.form), "You time is:..." + first);
+    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+    QVERIFY2(StatusOf(s.form).startsWith("You time is:" + first + "..."),
+             qPrintable(StatusOf(s.form)));
+    QCOMPARE(s.form.Label1->text(), QString());
     QCOMPARE(s.form.SpinEdit2->Text(), std::string("-4"));
 }
 
@@ -281,21 +302,31 @@ void WindowBehaviourTest::clearedCountGivesAnEmptySentence() {
     QCOMPARE(s.form.Label1->width(), 0);
 }
 
+void WindowBehaviourTest::countBoxHasNoLimits() {
+    TShownForm s;
+    for (const auto& [text, count] :
+         {std::pair{"5000", 5000}, std::pair{"-7", -7}, std::pair{"2147483647", INT_MAX},
+          std::pair{"-2147483648", INT_MIN}}) {
+        s.form.SpinEdit2->SetText(text);
+        QCOMPARE(s.form.GetCount(), count);
+    }
+}
+
 void WindowBehaviourTest::newCountTakesEffectAtTheNextSentence() {
     TShownForm s;
     QVERIFY(QTest::qWaitForWindowActive(&s.form));
     QTRY_COMPARE(s.enters, 1);
     s.form.Edit1->setText("9.");
     s.form.SpinEdit2->SetValue(5);
-    QVERIFY(kThreeNumbers.match(s.form.Label1->text()).hasMatch());
+    KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 3);
     s.form.PageControl1->setCurrentWidget(s.form.TabSheet2);
     s.form.SpinEdit2->setFocus();
     QTRY_COMPARE(s.form.ActiveControl(), s.form.SpinEdit2);
-    QVERIFY(kThreeNumbers.match(s.form.Label1->text()).hasMatch());
+    KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 3);
     s.form.PageControl1->setCurrentWidget(s.form.TabSheet1);
     QTest::mouseClick(s.form.Edit1, Qt::LeftButton);
     QTRY_COMPARE(s.enters, 2);
-    QVERIFY(QRegularExpression("^([0-9]{1,3}\\.){5}$").match(s.form.Label1->text()).hasMatch());
+    KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 5);
 }
 
 QTEST_MAIN(WindowBehaviourTest)

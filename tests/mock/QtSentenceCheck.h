@@ -1,0 +1,16 @@
+// Qt Test's form of the shared sentence check: fails the test with the reason.
+#pragma once
+
+#include <QString>
+#include <QTest>
+
+#include <string>
+
+#include "mock/SentenceCheck.h"
+
+#define KORVELLA_VERIFY_SENTENCE(text, count)                                         \
+    do {                                                                              \
+        const std::string sentenceFault_ =                                            \
+            ::korvella::testing::SentenceFault(QString(text).toStdString(), (count)); \
+        QVERIFY2(sentenceFault_.empty(), sentenceFault_.c_str());                     \
+    } while (false)
