@@ -210,13 +210,15 @@ private:
         if (s_previous != nullptr)
             s_previous(type, context, text);
         else
-            std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
+            std::fputs((qFormatLogMessage(type, context, text) + u'\n').toLocal8Bit().constData(),
+                       stderr);
     }
 
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
-            std::fprintf(stderr, "%s: %s; Korvella needs a graphical desktop session.\n", s_program,
-                         DisplayProblem().c_str());
+            const std::string line = std::string(s_program) + ": " + DisplayProblem() +
+                                     "; Korvella needs a graphical desktop session.\n";
+            std::fputs(line.c_str(), stderr);
             std::fflush(stderr);
             // The application object is half built: leave without running its destructors.
             std::_Exit(1);
@@ -275,11 +277,14 @@ private:
         return line;
     }
 
+    // A message handler is a plain function, so what it works with has to be static.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::mutex s_mutex;
     static inline const char* s_program = "";
     static inline bool s_holding = false;
     static inline QtMessageHandler s_previous = nullptr;
     static inline std::vector<THeld> s_held;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace

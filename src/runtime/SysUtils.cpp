@@ -84,6 +84,8 @@ public:
 
 private:
     static constexpr const char* kPlainFormat = "%H:%M:%S";
+    // iconv_open reports failure as (iconv_t)-1.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
     static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
     static std::string Strftime(const char* format, const std::tm& when, locale_t loc) {
