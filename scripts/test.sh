@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: unit, window and end-to-end tests, a bounded fuzzing run, and the whole
-# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the install
+# recipes on throw-away fresh Debian 12 root filesystems.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,5 +50,16 @@ step "tests again under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+step "the install recipes on a fresh Debian 12 machine"
+# Building root filesystems and chrooting into them takes root.
+if [ "$(id -u)" -eq 0 ]; then
+    bash scripts/fresh-machine-test.sh
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo bash scripts/fresh-machine-test.sh
+else
+    echo "korvella: NOT RUN: the fresh-machine check needs root or passwordless sudo;" >&2
+    echo "korvella: run it as root: sudo bash scripts/fresh-machine-test.sh" >&2
+fi
 
 step "all tests passed"
