@@ -4,7 +4,7 @@ qt_standard_project_setup()
 
 add_library(korvella_platform STATIC
     platform/Forms.cpp platform/StdCtrls.cpp platform/ExtCtrls.cpp platform/ComCtrls.cpp
-    platform/Spin.cpp)
+    platform/Spin.cpp platform/Accessibility.cpp)
 target_include_directories(korvella_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(korvella_platform PUBLIC Qt6::Widgets korvella_runtime PRIVATE korvella_warnings)
 

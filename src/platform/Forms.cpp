@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Accessibility.h"
+
 namespace korvella::platform {
 
 QString ToQt(const std::string& text) {
@@ -76,6 +78,7 @@ TForm::TForm(int pixelsPerInch)
     setFont(font);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    InstallAccessibility();
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
