@@ -78,8 +78,7 @@ TAnnouncer::TAnnouncer(QWidget* statusBar) : QWidget(statusBar) {
 
 void TAnnouncer::Announce(const std::string& message) {
     m_message = ToQt(message);
-    // The name change first: it makes the screen reader drop the name it holds for this
-    // object, so the showing that follows is read with the new message.
+    // The name has changed: say so before the showing, for clients that keep names.
     QAccessibleEvent renamed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
