@@ -230,7 +230,11 @@ class ByEar(unittest.TestCase):
         entry = INSTRUCTION + " text."
         self.assertTrue(Keyboard.num_lock(), "NumLock stays on")
         opening = self.hear_sentence_after(self.mark, entry, "the sentence as the window opens")
-        self.assertIn("Korvella v1.0 frame.", opening)
+        window = "Korvella v1.0 frame."
+        self.assertIn(window, opening)
+        start = opening.index(window)
+        self.assertEqual(opening[start:start + 3], [window, entry, self.app.sentence()],
+                         "the window, the entry box and the sentence, with nothing between")
 
         # A mismatch (no final full stop) says nothing but the key's own echo.
         sentence = self.app.sentence()
