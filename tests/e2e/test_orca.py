@@ -107,8 +107,9 @@ class Orca:
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"))
         self.out = open(os.path.join(tmp, "orca.out"), "w+")
-        self.proc = subprocess.Popen(["orca", "-u", prefs, "--debug-file", os.ttyname(self._slave)],
-                                     env=env, stdout=self.out, stderr=subprocess.STDOUT)
+        command = ["orca", "-u", prefs, "--debug-file", os.ttyname(self._slave)]
+        self.proc = subprocess.Popen(command, env=env, stdout=self.out,
+                                     stderr=subprocess.STDOUT)
         try:
             harness.wait_for(self._ready, 60, "Orca to start listening")
         except AssertionError:
@@ -188,7 +189,11 @@ def setUpModule():
     display = harness.Display(dpi=96)
     keyboard = Keyboard()
     keyboard.num_lock_on()
-    orca = Orca(display.tmp)
+    try:
+        orca = Orca(display.tmp)
+    except SystemExit:
+        display.close()
+        raise
 
 
 def tearDownModule():
@@ -228,7 +233,6 @@ class ByEar(unittest.TestCase):
     def test_drill_by_ear(self):
         # Opening: the window, the entry box, then the sentence dealt as it took the focus.
         entry = INSTRUCTION + " text."
-        self.assertTrue(Keyboard.num_lock(), "NumLock stays on")
         opening = self.hear_sentence_after(self.mark, entry, "the sentence as the window opens")
         window = "Korvella v1.0 frame."
         self.assertIn(window, opening)
@@ -294,6 +298,7 @@ class ByEar(unittest.TestCase):
         timing = re.compile(r"^%s You time is:\.\.\.%s\.?$" % (re.escape(self.app.sentence()), TIME))
         orca.wait_said(mark, lambda u: any(timing.match(x) for x in u),
                        "the new sentence and the first completion's time")
+        self.assertTrue(Keyboard.num_lock(), "keys sent by keycode leave NumLock on")
 
 
 if __name__ == "__main__":
