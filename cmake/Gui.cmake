@@ -2,7 +2,7 @@
 
 add_library(korvella_platform STATIC
     platform/Forms.cpp platform/StdCtrls.cpp platform/ExtCtrls.cpp platform/ComCtrls.cpp
-    platform/Spin.cpp)
+    platform/Spin.cpp platform/Accessibility.cpp)
 target_include_directories(korvella_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # Only Spin.cpp uses the runtime (the count box's conversion); no header exposes it.
 target_link_libraries(korvella_platform PUBLIC Qt6::Widgets PRIVATE korvella_runtime korvella_warnings)

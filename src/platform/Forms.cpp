@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/Accessibility.h"
+
 namespace korvella::platform {
 
 QString ToQt(const std::string& text) {
@@ -79,6 +81,7 @@ TForm::TForm(int pixelsPerInch)
     setFont(font);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    InstallAccessibility();
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }

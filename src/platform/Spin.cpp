@@ -53,6 +53,14 @@ std::int32_t TSpinEdit::Limited(std::int64_t value) const noexcept {
     return static_cast<std::int32_t>(value);
 }
 
+std::int32_t TSpinEdit::LowestValue() const noexcept {
+    return m_minValue != m_maxValue ? m_minValue : std::numeric_limits<std::int32_t>::min();
+}
+
+std::int32_t TSpinEdit::HighestValue() const noexcept {
+    return m_minValue != m_maxValue ? m_maxValue : std::numeric_limits<std::int32_t>::max();
+}
+
 std::int32_t TSpinEdit::Value() const { return Limited(runtime::StrToIntDef(Text(), m_minValue)); }
 
 void TSpinEdit::SetValue(std::int32_t value) { SetText(runtime::IntToStr(Limited(value))); }

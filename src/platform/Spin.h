@@ -13,6 +13,15 @@ namespace korvella::platform {
 // text. MinValue equal to MaxValue means no limit. The buttons and the Up and Down keys step by
 // Increment from the value as read; a held button repeats after 400 ms, then every 100 ms.
 class TSpinEdit : public QAbstractSpinBox, public TControl {
+    Q_OBJECT
+    // Read by Qt's accessible spin box: the value as the text reads, the range it can take and
+    // the step (Qt has used both step names).
+    Q_PROPERTY(int value READ Value WRITE SetValue)
+    Q_PROPERTY(int minimum READ LowestValue)
+    Q_PROPERTY(int maximum READ HighestValue)
+    Q_PROPERTY(int singleStep READ Increment)
+    Q_PROPERTY(int stepSize READ Increment)
+
 public:
     static constexpr int kRepeatDelayMs = 400;
     static constexpr int kRepeatIntervalMs = 100;
@@ -29,6 +38,10 @@ public:
     void SetMinValue(std::int32_t value) noexcept { m_minValue = value; }
     void SetMaxValue(std::int32_t value) noexcept { m_maxValue = value; }
     void SetIncrement(std::int32_t value) noexcept { m_increment = value; }
+    [[nodiscard]] std::int32_t Increment() const noexcept { return m_increment; }
+    // The range Value can take: the whole 32-bit range when MinValue equals MaxValue.
+    [[nodiscard]] std::int32_t LowestValue() const noexcept;
+    [[nodiscard]] std::int32_t HighestValue() const noexcept;
 
     void stepBy(int steps) override;
     using QAbstractSpinBox::lineEdit;

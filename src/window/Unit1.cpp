@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QTabBar>
 
+#include <utility>
+
 namespace korvella::window {
 
 using platform::LoadPng;
@@ -38,6 +40,7 @@ TForm1::TForm1(int pixelsPerInch) : TForm(pixelsPerInch), m_drill(*this) {
     StatusBar1 = new TStatusBar(*this, this, "StatusBar1");
     StatusBar1->SetBounds(0, 101, 227, 19);
     StatusBar1->SetAlign(TAlign::alBottom);
+    m_announcer = new TAnnouncer(StatusBar1);
 
     // Tab order: the page control, then each page's controls; Qt skips hidden pages.
     setTabOrder(PageControl1->tabBar(), Edit1);
@@ -114,6 +117,7 @@ void TForm1::BuildAboutPage() {
     Image2 = new TImage(*this, TabSheet3, "Image2");
     Image2->SetBounds(0, 0, 65, 65);
     Image2->SetPicture(LoadPng(QStringLiteral(":/korvella/about.png")));
+    Image2->setAccessibleName(QStringLiteral("Korvella — цифровая клавиатура"));
 
     const auto label = [this](const char* name, int top, const char* caption) {
         auto* l = new TLabel(*this, TabSheet3, name);
@@ -138,7 +142,10 @@ void TForm1::Button1Click() { SpinEdit2->SetValue(3); }
 
 std::string TForm1::GetSentence() const { return Label1->Caption(); }
 
-void TForm1::SetSentence(const std::string& text) { Label1->SetCaption(text); }
+void TForm1::SetSentence(const std::string& text) {
+    Label1->SetCaption(text);
+    QueueAnnouncement();
+}
 
 std::string TForm1::GetEntry() const { return Edit1->Text(); }
 
@@ -146,6 +153,33 @@ void TForm1::SetEntry(const std::string& text) { Edit1->SetText(text); }
 
 std::int32_t TForm1::GetCount() const { return SpinEdit2->Value(); }
 
-void TForm1::SetStatus(const std::string& text) { StatusBar1->SetSimpleText(text); }
+void TForm1::SetStatus(const std::string& text) {
+    StatusBar1->SetSimpleText(text);
+    m_statusChanged = true;
+    QueueAnnouncement();
+}
+
+void TForm1::QueueAnnouncement() {
+    if (m_announcementQueued) return;
+    m_announcementQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { Announce(); }, Qt::QueuedConnection);
+}
+
+void TForm1::Announce() {
+    m_announcementQueued = false;
+    const bool statusChanged = std::exchange(m_statusChanged, false);
+    // Only to someone at the window: the sentence made before it first opens is replaced as it
+    // takes the focus, and that one is spoken.
+    if (!isActiveWindow()) return;
+    // The sentence first: it is what comes next, and typing cuts the rest short.
+    std::string message = GetSentence();
+    if (statusChanged) {
+        const std::string status = StatusBar1->SimpleText();
+        if (!message.empty() && !status.empty()) message += ' ';
+        message += status;
+    }
+    if (!message.empty()) m_announcer->Announce(message);
+}
 
 }  // namespace korvella::window

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "drill/DrillController.h"
+#include "platform/Accessibility.h"
 #include "platform/ComCtrls.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -62,8 +63,15 @@ private:
     void BuildPracticePage();
     void BuildSettingsPage();
     void BuildAboutPage();
+    // Screen readers hear a new sentence, and the timing message after a completion, once the
+    // event that made them is handled: the controller's steps arrive as one message.
+    void QueueAnnouncement();
+    void Announce();
 
     drill::TDrillController m_drill;
+    TAnnouncer* m_announcer = nullptr;
+    bool m_announcementQueued = false;
+    bool m_statusChanged = false;
 };
 
 }  // namespace korvella::window

@@ -295,7 +295,7 @@ class Korvella:
 
     def window_node(self):
         """The top-level window's node in the accessibility tree."""
-        return self.find_role("filler", "Korvella v1.0")
+        return self.find_role("frame", "Korvella v1.0")
 
     def page_list(self):
         return self.find_role("page tab list")

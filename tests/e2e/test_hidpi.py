@@ -88,7 +88,8 @@ class HighDensity(unittest.TestCase):
         page = entry.parent
         origin = self.app.extents(page)
         labels = [c for c in page if c.getRoleName() == "label"]
-        nodes = {"frame": self.app.find_role("frame"), "sentence": labels[0],
+        bevel = next(c for c in page if c.getRoleName() == "filler")  # read by no one
+        nodes = {"frame": bevel, "sentence": labels[0],
                  "instruction": labels[1], "entry": entry}
         for what, node in nodes.items():
             self.assertScaled(self.device(node, origin), PRACTICE[what], what,
