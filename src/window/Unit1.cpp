@@ -11,6 +11,7 @@ namespace korvella::window {
 
 using platform::LoadPng;
 using platform::TAlign;
+using platform::TAnnouncer;
 using platform::TBevel;
 using platform::TButton;
 using platform::TEdit;

@@ -69,7 +69,7 @@ private:
     void Announce();
 
     drill::TDrillController m_drill;
-    TAnnouncer* m_announcer = nullptr;
+    platform::TAnnouncer* m_announcer = nullptr;
     bool m_announcementQueued = false;
     bool m_statusChanged = false;
 };
