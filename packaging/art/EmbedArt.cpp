@@ -14,7 +14,10 @@
 #include <QString>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -24,12 +27,12 @@ bool Fail(const QString& message) {
 }
 
 // Writes `bytes` as a brace list, `perLine` values a line.
-void WriteBytes(QTextStream& out, const uchar* bytes, qsizetype count, qsizetype perLine) {
+void WriteBytes(QTextStream& out, const std::vector<uchar>& bytes, std::size_t perLine) {
     out << "{\n";
-    for (qsizetype i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         out << (i % perLine == 0 ? "    " : " ") << "0x"
             << QString::number(bytes[i], 16).rightJustified(2, u'0') << ',';
-        if (i % perLine == perLine - 1 || i == count - 1) out << '\n';
+        if (i % perLine == perLine - 1 || i == bytes.size() - 1) out << '\n';
     }
     out << '}';
 }
@@ -49,19 +52,19 @@ bool Embed(QTextStream& out, const QString& name, const QString& path) {
         return Fail(path + ": only 24-bit and palette pictures are embedded");
     }
     // Rows padded with zeros to whole 32-bit words, as QImage lays them out itself.
-    const qsizetype used = image.width() * image.depth() / 8;
-    const qsizetype rowBytes = (used + 3) / 4 * 4;
-    QByteArray pixels;
+    const auto used = static_cast<std::size_t>(image.width() * image.depth() / 8);
+    const std::size_t rowBytes = (used + 3) / 4 * 4;
+    std::vector<uchar> pixels;
     for (int y = 0; y < image.height(); ++y) {
-        pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), used);
-        pixels.append(rowBytes - used, '\0');
+        const std::span<const uchar> row(image.constScanLine(y), used);
+        pixels.insert(pixels.end(), row.begin(), row.end());
+        pixels.resize(pixels.size() + rowBytes - used, 0);
     }
 
     out << "\n// " << QFileInfo(path).fileName() << ": " << image.width() << " x " << image.height()
         << (image.format() == QImage::Format_Indexed8 ? ", palette indexes" : ", RGB bytes")
         << ".\nalignas(4) inline constexpr uchar k" << name << "Pixels[] = ";
-    WriteBytes(out, reinterpret_cast<const uchar*>(pixels.constData()), pixels.size(),
-               rowBytes > 16 ? 16 : rowBytes);
+    WriteBytes(out, pixels, std::min<std::size_t>(rowBytes, 16));
     out << ";\n";
     if (image.format() == QImage::Format_Indexed8) {
         out << "inline constexpr QRgb k" << name << "Colors[] = {";
