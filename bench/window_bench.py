@@ -1,7 +1,13 @@
 """Start-up time and idle memory of Korvella against a bare Qt window with the same kinds of
 widgets, side by side under one Xvfb; then the completion benchmark in a shown window.
 
-usage: window_bench.py KORVELLA BARE_WINDOW COMPLETION_BENCH [RUNS]"""
+Each round starts both programs one after the other, in alternating order, after one round
+that is not counted (it fills the page cache). Figures are medians with the interquartile
+range and the extremes, and the median of each round's difference, which drifts in the
+machine's load do not move.
+
+usage: window_bench.py KORVELLA BARE_WINDOW COMPLETION_BENCH [RUNS]   (RUNS defaults to 30)
+KORVELLA_BENCH_NAMES=old,new renames the two rows, to compare two builds of the program."""
 
 import os
 import statistics
@@ -22,7 +28,8 @@ def start_and_measure(binary):
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     conn.sync()
     begin = time.perf_counter()
-    proc = subprocess.Popen([binary], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen([binary], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
     mapped = None
     while mapped is None:
         event = conn.next_event()
@@ -37,24 +44,43 @@ def start_and_measure(binary):
     return mapped, rss
 
 
+def spread(values):
+    """Median, quartiles and extremes of at least two values."""
+    q1, median, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return median, q1, q3, min(values), max(values)
+
+
 def main():
     korvella, bare, completion = sys.argv[1:4]
-    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 15
+    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 30
+    programs = (("korvella", korvella), ("bare Qt window", bare))
+    if os.environ.get("KORVELLA_BENCH_NAMES"):  # e.g. "old,new" to compare two builds
+        programs = tuple(zip(os.environ["KORVELLA_BENCH_NAMES"].split(","), (korvella, bare)))
     screen = harness.Display(dpi=96)
     try:
-        results = {"korvella": ([], []), "bare Qt window": ([], [])}
-        for _ in range(runs):  # interleaved, so that both see the same machine
-            for name, binary in (("korvella", korvella), ("bare Qt window", bare)):
+        for _, binary in programs:
+            start_and_measure(binary)
+        results = {name: ([], []) for name, _ in programs}
+        for round_number in range(runs):  # interleaved, so that both see the same machine
+            order = programs if round_number % 2 == 0 else programs[::-1]
+            for name, binary in order:
                 seconds, rss = start_and_measure(binary)
                 results[name][0].append(seconds * 1000)
                 results[name][1].append(rss)
-        medians = {name: (statistics.median(t), statistics.median(m))
-                   for name, (t, m) in results.items()}
-        for name, (ms, kib) in medians.items():
-            print("%-15s start-up to first window: median %.1f ms; idle RSS: median %d KiB "
-                  "(%d runs)" % (name, ms, kib, runs))
-        (kt, km), (bt, bm) = medians["korvella"], medians["bare Qt window"]
-        print("ratio korvella / bare: start-up %.3f, memory %.3f" % (kt / bt, km / bm))
+        print("start-up to the first window mapped, and idle RSS after 1 s; %d interleaved "
+              "runs each, one Xvfb" % runs)
+        for name, (ms, kib) in results.items():
+            print("%-15s start-up ms: median %.1f, IQR %.1f-%.1f, min %.1f, max %.1f"
+                  % ((name,) + spread(ms)))
+            print("%-15s idle RSS KiB: median %d, IQR %d-%d, min %d, max %d"
+                  % ((name,) + tuple(int(v) for v in spread(kib))))
+        (first, (kt, km)), (second, (bt, bm)) = results.items()
+        differences = [k - b for k, b in zip(kt, bt)]
+        print("%s - %s, per round, ms: median %+.1f, IQR %+.1f to %+.1f, min %+.1f, max %+.1f"
+              % ((first, second) + spread(differences)))
+        print("ratio of medians %s / %s: start-up %.3f, memory %.3f"
+              % (first, second, statistics.median(kt) / statistics.median(bt),
+                 statistics.median(km) / statistics.median(bm)))
         env = dict(os.environ, QT_QPA_PLATFORM="xcb")
         subprocess.run([completion], check=True, env=env)
     finally:

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Prints Korvella's benchmark figures: the drill's hot paths, then start-up, memory and the
 # completion time of the real window under Xvfb.
+#   scripts/bench.sh [RUNS]   RUNS: interleaved start-ups of each window (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc 2>/dev/null || echo 2)"
-./build/bench/bench/bench_drill
+# The time text reads the locale from the environment: one process per locale. The second run
+# repeats only the rows that read it.
+LC_ALL=C.UTF-8 ./build/bench/bench/bench_drill
+LC_ALL=en_US.UTF-8 ./build/bench/bench/bench_drill --benchmark_filter='CurrentTimeText|RealClock'
 /usr/bin/python3 bench/window_bench.py build/bench/korvella build/bench/bench/bench_bare_window \
-    build/bench/bench/bench_completion "${1:-15}"
+    build/bench/bench/bench_completion "${1:-30}"

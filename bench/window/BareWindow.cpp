@@ -1,27 +1,20 @@
 // A bare Qt window holding the same kinds of widgets as Korvella's, at the same places: the
-// yardstick for Korvella's start-up time and memory.
+// yardstick for Korvella's start-up time and memory. Its pictures are the program's own
+// compiled-in pixels, made into pixmaps the same way.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 
-namespace {
-
-QPixmap LoadPng(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
-
-}  // namespace
+#include "art/Pictures.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -29,7 +22,7 @@ int main(int argc, char** argv) {
     window.setWindowTitle("Bare v1.0");
     window.move(192, 117);
     window.resize(227, 120);
-    window.setWindowIcon(QIcon(LoadPng(":/korvella/icon32.png")));
+    window.setWindowIcon(QIcon(QPixmap::fromImage(korvella::art::Icon32Image())));
     auto* pages = new QTabWidget(&window);
     pages->setGeometry(0, 0, 225, 97);
     auto* practice = new QWidget;
@@ -56,7 +49,7 @@ int main(int argc, char** argv) {
     pages->addTab(about, "О программе");
     auto* picture = new QLabel(about);
     picture->setGeometry(0, 0, 65, 65);
-    picture->setPixmap(LoadPng(":/korvella/about.png"));
+    picture->setPixmap(QPixmap::fromImage(korvella::art::AboutImage()));
     int top = 0;
     for (const char* text : {"Korvella", "Версия 1.0", "Автор:Korvella", "www.korvella.example"}) {
         (new QLabel(text, about))->setGeometry(72, top, 120, 13);

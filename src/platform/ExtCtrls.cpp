@@ -1,7 +1,5 @@
 #include "platform/ExtCtrls.h"
 
-#include <QImageReader>
-
 namespace korvella::platform {
 
 TBevel::TBevel(TForm& owner, QWidget* parent, const char* name)
@@ -20,11 +18,5 @@ TImage::TImage(TForm& owner, QWidget* parent, const char* name)
 }
 
 void TImage::SetPicture(const QPixmap& picture) { setPixmap(picture); }
-
-QPixmap LoadPng(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
 
 }  // namespace korvella::platform

@@ -22,8 +22,4 @@ public:
     void SetPicture(const QPixmap& picture);
 };
 
-// Reads a PNG file or resource. Naming the format and turning off detection keeps Qt from
-// loading every image plugin to probe the data, which would cost each start several ms.
-[[nodiscard]] QPixmap LoadPng(const QString& path);
-
 }  // namespace korvella::platform

@@ -7,9 +7,10 @@
 
 #include <utility>
 
+#include "art/Pictures.h"
+
 namespace korvella::window {
 
-using platform::LoadPng;
 using platform::TAlign;
 using platform::TAnnouncer;
 using platform::TBevel;
@@ -29,7 +30,8 @@ TForm1::TForm1(int pixelsPerInch) : TForm(pixelsPerInch), m_drill(*this) {
     SetDesignPosition(192, 117);
     // The designed outer size of 235 x 148, less the frame.
     SetClientSize(227, 120);
-    setWindowIcon(QIcon(LoadPng(QStringLiteral(":/korvella/icon32.png"))));
+    // Compiled-in pixels (see cmake/Gui.cmake): reading a PNG would look up image plugins.
+    setWindowIcon(QIcon(QPixmap::fromImage(art::Icon32Image())));
 
     PageControl1 = new TPageControl(*this, this, "PageControl1");
     PageControl1->SetBounds(0, 0, 225, 97);
@@ -117,7 +119,7 @@ void TForm1::BuildAboutPage() {
 
     Image2 = new TImage(*this, TabSheet3, "Image2");
     Image2->SetBounds(0, 0, 65, 65);
-    Image2->SetPicture(LoadPng(QStringLiteral(":/korvella/about.png")));
+    Image2->SetPicture(QPixmap::fromImage(art::AboutImage()));
     Image2->setAccessibleName(QStringLiteral("Korvella — цифровая клавиатура"));
 
     const auto label = [this](const char* name, int top, const char* caption) {

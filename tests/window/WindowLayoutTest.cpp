@@ -330,7 +330,7 @@ void WindowLayoutTest::aboutPage() {
 void WindowLayoutTest::windowIcon() {
     TForm1 form;
     QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
-    const QImage icon(":/korvella/icon32.png");
+    const QImage icon(QFINDTESTDATA("../../src/window/images/icon32.png"));
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon.format(), QImage::Format_Indexed8);
     QVERIFY(icon.colorCount() <= 16);
