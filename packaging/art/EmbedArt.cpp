@@ -22,7 +22,7 @@
 namespace {
 
 bool Fail(const QString& message) {
-    std::fprintf(stderr, "korvella_embed_art: %s\n", qPrintable(message));
+    std::fputs(qPrintable(QStringLiteral("korvella_embed_art: %1\n").arg(message)), stderr);
     return false;
 }
 
@@ -88,7 +88,7 @@ bool Embed(QTextStream& out, const QString& name, const QString& path) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT.h NAME=PICTURE.png...\n", argv[0]);
+        std::fputs("usage: korvella_embed_art OUTPUT.h NAME=PICTURE.png...\n", stderr);
         return 2;
     }
     QString text;

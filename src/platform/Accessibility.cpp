@@ -18,7 +18,7 @@ public:
         : QAccessibleWidget(announcer, QAccessible::Notification) {}
 
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<const TAnnouncer*>(widget())->Message();
+        if (t == QAccessible::Name) return dynamic_cast<const TAnnouncer&>(*widget()).Message();
         return QAccessibleWidget::text(t);
     }
 };
@@ -37,12 +37,12 @@ public:
     }
 
 private:
-    [[nodiscard]] QStackedWidget* Stack() const { return static_cast<QStackedWidget*>(widget()); }
+    [[nodiscard]] QStackedWidget* Stack() const { return qobject_cast<QStackedWidget*>(widget()); }
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
-    if (object == nullptr || !object->isWidgetType()) return nullptr;
-    auto* widget = static_cast<QWidget*>(object);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) return nullptr;
     if (auto* announcer = dynamic_cast<TAnnouncer*>(widget))
         return new TNotificationInterface(announcer);
     // A window, named by its caption: screen readers look for the frame to find its status bar.

@@ -43,6 +43,35 @@ TSpinEdit::TSpinEdit(TForm& owner, QWidget* parent, const char* name)
     setKeyboardTracking(true);
     // No length limit: QLineEdit would otherwise stop at 32767 characters.
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { PublishValue(); });
+    PublishValue();
+    PublishRange();
+}
+
+void TSpinEdit::SetMinValue(std::int32_t value) {
+    m_minValue = value;
+    PublishRange();
+    PublishValue();
+}
+
+void TSpinEdit::SetMaxValue(std::int32_t value) {
+    m_maxValue = value;
+    PublishRange();
+    PublishValue();
+}
+
+void TSpinEdit::SetIncrement(std::int32_t value) {
+    m_increment = value;
+    PublishRange();
+}
+
+void TSpinEdit::PublishValue() { setProperty("value", Value()); }
+
+void TSpinEdit::PublishRange() {
+    setProperty("minimum", LowestValue());
+    setProperty("maximum", HighestValue());
+    setProperty("stepSize", Increment());
+    setProperty("singleStep", Increment());
 }
 
 std::int32_t TSpinEdit::Limited(std::int64_t value) const noexcept {

@@ -13,15 +13,6 @@ namespace korvella::platform {
 // text. MinValue equal to MaxValue means no limit. The buttons and the Up and Down keys step by
 // Increment from the value as read; a held button repeats after 400 ms, then every 100 ms.
 class TSpinEdit : public QAbstractSpinBox, public TControl {
-    Q_OBJECT
-    // Read by Qt's accessible spin box: the value as the text reads, the range it can take and
-    // the step (Qt has used both step names).
-    Q_PROPERTY(int value READ Value WRITE SetValue)
-    Q_PROPERTY(int minimum READ LowestValue)
-    Q_PROPERTY(int maximum READ HighestValue)
-    Q_PROPERTY(int singleStep READ Increment)
-    Q_PROPERTY(int stepSize READ Increment)
-
 public:
     static constexpr int kRepeatDelayMs = 400;
     static constexpr int kRepeatIntervalMs = 100;
@@ -35,9 +26,9 @@ public:
 
     [[nodiscard]] std::int32_t MinValue() const noexcept { return m_minValue; }
     [[nodiscard]] std::int32_t MaxValue() const noexcept { return m_maxValue; }
-    void SetMinValue(std::int32_t value) noexcept { m_minValue = value; }
-    void SetMaxValue(std::int32_t value) noexcept { m_maxValue = value; }
-    void SetIncrement(std::int32_t value) noexcept { m_increment = value; }
+    void SetMinValue(std::int32_t value);
+    void SetMaxValue(std::int32_t value);
+    void SetIncrement(std::int32_t value);
     [[nodiscard]] std::int32_t Increment() const noexcept { return m_increment; }
     // The range Value can take: the whole 32-bit range when MinValue equals MaxValue.
     [[nodiscard]] std::int32_t LowestValue() const noexcept;
@@ -54,6 +45,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Qt's accessible spin box reads the properties "value", "minimum", "maximum" and the step
+    // ("stepSize", newer Qt "singleStep"), which a plain QAbstractSpinBox lacks; they are kept
+    // in step with the text and the limits here.
+    void PublishValue();
+    void PublishRange();
+
     [[nodiscard]] std::int32_t Limited(std::int64_t value) const noexcept;
 
     std::int32_t m_minValue = 0;
