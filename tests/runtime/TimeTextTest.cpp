@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <ctime>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <utility>
@@ -40,6 +41,11 @@ struct TLocaleCase {
     int hour, minute, second;
     const char* expected;
 };
+
+// Names each case in the test list by its locale and time of day.
+void PrintTo(const TLocaleCase& c, std::ostream* os) {
+    *os << c.locale << " at " << c.hour << ':' << c.minute << ':' << c.second;
+}
 
 class LongTimeFormat : public ::testing::TestWithParam<TLocaleCase> {};
 
