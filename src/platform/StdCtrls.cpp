@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace korvella::platform {
@@ -24,16 +25,24 @@ namespace {
 // was drawn around it (a group box's frame, a button's edges), never so far that it reads badly.
 void StretchToFit(QWidget& widget, const QString& text, int width) {
     constexpr int kLeastStretch = 90;
+    // The inherited face unstretched (AnyStretch draws as Unstretched and shares its cache).
     QFont fitted = widget.font();
-    int stretch = QFont::Unstretched;
-    fitted.setStretch(stretch);
+    fitted.setStretch(QFont::AnyStretch);
     // A pixel to spare: the last glyph's ink may reach past its advance.
-    while (stretch > kLeastStretch && QFontMetricsF(fitted).horizontalAdvance(text) > width - 1)
-        fitted.setStretch(--stretch);
-    const QFont& current = widget.font();
-    if (stretch !=
-        (current.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : current.stretch()))
-        widget.setFont(fitted);
+    const qreal room = width - 1;
+    const qreal natural = QFontMetricsF(fitted).horizontalAdvance(text);
+    int stretch = QFont::AnyStretch;
+    if (natural > room) {
+        // Each stretch is a font of its own to load, so start from the estimate and step down
+        // only as far as rounding to whole pixels needs.
+        stretch = std::max(kLeastStretch, static_cast<int>(std::floor(100.0 * room / natural)));
+        fitted.setStretch(stretch);
+        while (stretch > kLeastStretch && QFontMetricsF(fitted).horizontalAdvance(text) > room)
+            fitted.setStretch(--stretch);
+    }
+    const int current = widget.font().stretch();
+    const auto drawn = [](int s) { return s == QFont::AnyStretch ? int(QFont::Unstretched) : s; };
+    if (drawn(stretch) != drawn(current)) widget.setFont(fitted);
 }
 
 }  // namespace
