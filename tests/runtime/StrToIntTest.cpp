@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "runtime/SysUtils.h"
@@ -16,6 +17,26 @@ struct TConversionCase {
     const char* text;
     std::optional<std::int32_t> expected;
 };
+
+// Names each case in the test list by its text, bytes outside printable ASCII as <nn>.
+void PrintTo(const TConversionCase& c, std::ostream* os) {
+    *os << '[';
+    for (const char* p = c.text; *p != '\0'; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte >= 0x20 && byte < 0x7f) {
+            *os << *p;
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            *os << '<' << kHex[byte >> 4] << kHex[byte & 0xf] << '>';
+        }
+    }
+    *os << "] -> ";
+    if (c.expected) {
+        *os << *c.expected;
+    } else {
+        *os << "fails";
+    }
+}
 
 class StrToIntTable : public ::testing::TestWithParam<TConversionCase> {};
 
