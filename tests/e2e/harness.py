@@ -53,7 +53,28 @@ class Display:
             self._procs.append(subprocess.Popen([AT_SPI_LAUNCHER, "--launch-immediately"],
                                                 stdout=subprocess.DEVNULL,
                                                 stderr=subprocess.DEVNULL))
-        time.sleep(1.0)
+            self._wait_for_registry()
+
+    @staticmethod
+    def _dbus_call(bus, dest, path, method):
+        """A method call's reply as dbus-send prints it, or None when it fails."""
+        result = subprocess.run(
+            ["dbus-send", bus, "--print-reply=literal", "--reply-timeout=2000",
+             "--dest=" + dest, path, method],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=10)
+        return result.stdout.strip() if result.returncode == 0 else None
+
+    def _wait_for_registry(self):
+        # A program that starts before the accessibility bus is up exposes nothing: wait until
+        # the launcher hands out the bus, then until the registry (started on demand) answers.
+        address = wait_for(
+            lambda: self._dbus_call("--session", "org.a11y.Bus", "/org/a11y/bus",
+                                    "org.a11y.Bus.GetAddress"), 20, "the accessibility bus")
+        wait_for(
+            lambda: self._dbus_call("--bus=" + address, "org.a11y.atspi.Registry",
+                                    "/org/a11y/atspi/registry",
+                                    "org.freedesktop.DBus.Peer.Ping") is not None,
+            20, "the accessibility registry")
 
     def _start_weston(self):
         socket = "wayland-korvella-%d" % os.getpid()
