@@ -35,9 +35,17 @@ class Display:
         self.wayland = wayland
         self._procs = []
         self.tmp = tempfile.mkdtemp(prefix="korvella-e2e-")
+        try:
+            self._start()
+        except BaseException:
+            # A set-up that fails half-way leaves no server or bus behind.
+            self.close()
+            raise
+
+    def _start(self):
         os.environ["XDG_RUNTIME_DIR"] = self.tmp
         os.chmod(self.tmp, 0o700)
-        if wayland:
+        if self.wayland:
             self._start_weston()
         else:
             self._start_xvfb()
@@ -46,7 +54,6 @@ class Display:
         self._procs.append(bus)
         address = bus.stdout.readline().decode().strip()
         if not address:
-            self.close()
             _fail_setup("the session bus did not start")
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         if os.path.exists(AT_SPI_LAUNCHER):
@@ -105,7 +112,6 @@ class Display:
             number += chunk
         os.close(read_fd)
         if not number.strip():
-            self.close()
             _fail_setup("Xvfb did not start")
         os.environ["DISPLAY"] = ":" + number.decode().strip()
         os.environ.pop("WAYLAND_DISPLAY", None)
