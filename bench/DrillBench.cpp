@@ -6,6 +6,7 @@
 // the locale carry it as their label.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,7 +34,8 @@ void BM_BuildSentence(benchmark::State& state) {
     generator.Seed(1);
     const auto count = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(drill::BuildSentence(count, generator));
-    state.SetItemsProcessed(state.iterations() * count);
+    // The numbers actually built: a count above the cap builds the cap's worth.
+    state.SetItemsProcessed(state.iterations() * std::min(count, drill::kMaxSentenceCount));
 }
 // From one number to the largest sentence the program builds.
 BENCHMARK(BM_BuildSentence)
@@ -45,14 +47,8 @@ BENCHMARK(BM_BuildSentence)
     ->Arg(drill::kMaxSentenceCount);
 
 // A count above the cap builds a sentence of the cap's size: this row should match the one at
-// the cap, and its items are the numbers actually built.
-void BM_BuildSentenceAboveCap(benchmark::State& state) {
-    drill::TPcg32 generator;
-    generator.Seed(1);
-    const auto count = static_cast<std::int32_t>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(drill::BuildSentence(count, generator));
-    state.SetItemsProcessed(state.iterations() * drill::kMaxSentenceCount);
-}
+// the cap. A name of its own, so that it is not read as one more size.
+void BM_BuildSentenceAboveCap(benchmark::State& state) { BM_BuildSentence(state); }
 BENCHMARK(BM_BuildSentenceAboveCap)->ArgName("count")->Arg(INT32_MAX);
 
 // The status line's time stamp on its own: the clock, then the locale's long time format.

@@ -61,8 +61,8 @@ public:
         if (m_loc == nullptr) m_loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", nullptr);
         if (m_loc == nullptr) return;
         const char* codeset = nl_langinfo_l(CODESET, m_loc);
-        if (codeset != nullptr && std::strcmp(codeset, "UTF-8") != 0)
-            m_toUtf8 = iconv_open("UTF-8", codeset);
+        m_isUtf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+        if (codeset != nullptr && !m_isUtf8) m_toUtf8 = iconv_open("UTF-8", codeset);
     }
     ~TTimeLocale() {
         if (m_toUtf8 != kNoConverter) iconv_close(m_toUtf8);
@@ -104,9 +104,7 @@ private:
 
     // Nothing when the text is not valid in the locale's charset (or there is no converter).
     [[nodiscard]] std::optional<std::string> ToUtf8(std::string text) const {
-        if (IsAscii(text)) return text;
-        const char* codeset = nl_langinfo_l(CODESET, m_loc);
-        if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return text;
+        if (m_isUtf8 || IsAscii(text)) return text;
         if (m_toUtf8 == kNoConverter) return std::nullopt;
         iconv(m_toUtf8, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state
         std::string out(text.size() * 4 + 8, '\0');
@@ -122,6 +120,7 @@ private:
     }
 
     locale_t m_loc = nullptr;
+    bool m_isUtf8 = false;
     iconv_t m_toUtf8 = kNoConverter;
 };
 

@@ -373,10 +373,7 @@ class Korvella:
 
     def device_scale(self):
         """Device pixels per accessibility-tree pixel (Qt reports the latter unscaled)."""
-        out = xdotool("getwindowgeometry", self.window_id)
-        size = re.search(r"Geometry: (\d+)x(\d+)", out)
-        window = self.window_node()
-        return int(size.group(1)) / self.extents(window)[2]
+        return self.window_geometry()[2] / self.extents(self.window_node())[2]
 
     def type_keypad(self, text):
         keys = [KEYPAD[c] for c in text]
@@ -416,6 +413,15 @@ class Korvella:
         left, top = wx + round((x - ex) * sx), wy + round((y - ey) * sy)
         right, bottom = wx + round((x + w - ex) * sx), wy + round((y + h - ey) * sy)
         return left, top, right - left, bottom - top
+
+    def complete_sentence(self):
+        """Types the sentence on show on the keypad and presses Enter; returns the new status."""
+        sentence = self.sentence()
+        before = self.status()
+        self.type_keypad(sentence)
+        wait_for(lambda: self.text_of(self.entry()) == sentence, 10, "the typed sentence")
+        self.key("KP_Enter")
+        return wait_for(lambda: self.status() != before and self.status(), 10, "a new status")
 
     def key_then_wait(self, key, entry_text, timeout=10.0):
         """Types one more key and waits until the entry box reads `entry_text`. X delivers keys

@@ -4,6 +4,7 @@ on X11, the app id on Wayland), so docks show its icon and group it with its lau
 
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
@@ -49,7 +50,7 @@ class NoDisplay(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        subprocess.run(["rm", "-rf", cls.runtime], check=False)
+        shutil.rmtree(cls.runtime, ignore_errors=True)
 
     def run_without_display(self, variables):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.runtime,

@@ -54,23 +54,14 @@ def date_text(env, charset, epoch):
 
 
 class TimeText(unittest.TestCase):
-    def complete_sentence(self, app):
-        sentence = app.sentence()
-        app.type_keypad(sentence)
-        harness.wait_for(lambda: app.text_of(app.entry()) == sentence, 10, "the typed sentence")
-        before = app.status()
-        app.key("KP_Enter")
-        return harness.wait_for(lambda: app.status() != before and app.status(), 10,
-                                "a new status")
-
     def check_row(self, env, charset, form):
         app = harness.Korvella(env=env)
         try:
             # The first completion takes the stamp, the second shows it.
             earliest = int(time.time())
-            self.complete_sentence(app)
+            app.complete_sentence()
             latest = int(time.time()) + 1
-            status = self.complete_sentence(app)
+            status = app.complete_sentence()
         finally:
             self.assertEqual(app.close(), 0)
         m = re.fullmatch(r"You time is:\.\.\.(.+)", status)

@@ -20,7 +20,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 
-SENTENCE = re.compile(r"^([0-9]{1,3}\.){3}$")
 TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)?"
 INSTRUCTION = "Введите предложение и нажмите <Enter>"
 display = None
@@ -145,14 +144,14 @@ class Orca:
         A user hears each key's echo before the next command; a key sent while Orca still
         handles the typing before it makes Orca read that typing out as text put in by the
         program."""
-        deadline = time.time() + timeout
-        size, since = len(self.log()), time.time()
-        while time.time() < deadline:
+        deadline = time.monotonic() + timeout
+        size, since = len(self.log()), time.monotonic()
+        while time.monotonic() < deadline:
             time.sleep(0.05)
             now = len(self.log())
             if now != size:
-                size, since = now, time.time()
-            elif time.time() - since >= quiet:
+                size, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
                 return
         raise AssertionError("Orca kept busy for %s s" % timeout)
 
@@ -226,7 +225,7 @@ class ByEar(unittest.TestCase):
         said = orca.wait_said(mark, lambda u: self.app.sentence() in (said_after(u, cue) or []),
                               what)
         after = said_after(said, cue)
-        others = [u for u in after if SENTENCE.match(u) and u != self.app.sentence()]
+        others = [u for u in after if harness.is_sentence(u, 3) and u != self.app.sentence()]
         self.assertEqual(others, [], "no other sentence is spoken: %r" % said)
         return said
 

@@ -59,13 +59,7 @@ class Completions:
 
     def complete(self):
         app = self.app
-        sentence = app.sentence()
-        before = app.status()
-        app.type_keypad(sentence)
-        harness.wait_for(lambda: app.text_of(app.entry()) == sentence, 10, "the typed sentence")
-        app.key("KP_Enter")
-        status = harness.wait_for(lambda: app.status() != before and app.status(), 10,
-                                  "a new status")
+        status = app.complete_sentence()
         label = [c for c in app.find_role("status bar") if c.getRoleName() == "label"][0]
         self.status_rect = app.device_rect(label)
         previous = self.shots[-1][1].data if self.shots else None
