@@ -7,7 +7,7 @@
 #include <regex>
 #include <string>
 
-#include "runtime/SysUtils.h"
+#include "runtime/StrToInt.h"
 
 namespace {
 

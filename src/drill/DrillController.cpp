@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "drill/Sentence.h"
-#include "runtime/SysUtils.h"
+#include "runtime/TimeText.h"
 
 namespace korvella::drill {
 

@@ -1,5 +1,7 @@
 #include "drill/Random.h"
 
+#include <chrono>
+
 namespace korvella::drill {
 namespace {
 
@@ -38,6 +40,12 @@ std::uint32_t TPcg32::Below(std::uint32_t bound) {
 TRandomSource& ProcessGenerator() {
     static TPcg32 generator;
     return generator;
+}
+
+void SeedGenerator(TRandomSource& generator) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    generator.Seed(static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
 }
 
 }  // namespace korvella::drill

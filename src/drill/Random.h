@@ -46,4 +46,7 @@ private:
 // The run's one generator, used by the program; tests pass their own.
 [[nodiscard]] TRandomSource& ProcessGenerator();
 
+// Seeds `generator` from the wall clock, to the millisecond. Called once per run.
+void SeedGenerator(TRandomSource& generator = ProcessGenerator());
+
 }  // namespace korvella::drill

@@ -2,15 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 
 namespace korvella::drill {
-
-void SeedGenerator(TRandomSource& generator) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    generator.Seed(static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
-}
 
 std::string BuildSentence(std::int32_t count, TRandomSource& generator) {
     std::string sentence;

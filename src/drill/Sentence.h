@@ -16,9 +16,6 @@ inline constexpr std::int32_t kMaxSentenceCount = 1000;
 // Every value a sentence number can take is below this bound.
 inline constexpr std::uint32_t kNumberBound = 1000;
 
-// Seeds `generator` from the wall clock, to the millisecond. Called once per run.
-void SeedGenerator(TRandomSource& generator = ProcessGenerator());
-
 // A sentence of min(count, kMaxSentenceCount) numbers drawn from `generator`; the empty text,
 // with nothing drawn, when count <= 0.
 [[nodiscard]] std::string BuildSentence(std::int32_t count,

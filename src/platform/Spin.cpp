@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "runtime/SysUtils.h"
+#include "runtime/StrToInt.h"
 
 namespace korvella::platform {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "drill/DrillController.h"
-#include "mock/FakeDrillView.h"
-#include "mock/MockGenerators.h"
-#include "mock/SentenceCheck.h"
+#include "support/FakeDrillView.h"
+#include "support/MockGenerators.h"
+#include "support/SentenceCheck.h"
 
 namespace {
 

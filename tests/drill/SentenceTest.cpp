@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "drill/Sentence.h"
-#include "mock/MockGenerators.h"
-#include "mock/SentenceCheck.h"
+#include "support/MockGenerators.h"
+#include "support/SentenceCheck.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/SysUtils.h"
+#include "runtime/StrToInt.h"
 
 namespace {
 

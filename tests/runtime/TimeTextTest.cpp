@@ -11,7 +11,7 @@
 #include <locale.h>
 #include <unistd.h>
 
-#include "runtime/SysUtils.h"
+#include "runtime/TimeText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <climits>
 #include <utility>
 
-#include "mock/QtSentenceCheck.h"
+#include "support/QtSentenceCheck.h"
 #include "window/Unit1.h"
 
 using korvella::window::TForm1;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mock/QtSentenceCheck.h"
+#include "support/QtSentenceCheck.h"
 #include "window/Unit1.h"
 
 using korvella::window::TForm1;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "mock/SentenceCheck.h"
+#include "support/SentenceCheck.h"
 
 #define KORVELLA_VERIFY_SENTENCE(text, count)                                         \
     do {                                                                              \
