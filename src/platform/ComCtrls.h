@@ -1,40 +1,46 @@
 // Page controls with their tab sheets, and the status bar.
 #pragma once
 
-#include <QLabel>
-#include <QStatusBar>
-#include <QTabWidget>
+#include <string>
 
 #include "platform/Forms.h"
 
 namespace korvella::platform {
 
-class TPageControl : public QTabWidget, public TControl {
+class TTabSheet;
+
+class TPageControl : public TControl {
 public:
-    TPageControl(TForm& owner, QWidget* parent, const char* name);
+    TPageControl(TControl& parent, const char* name);
+
+    // The page shown.
+    void SetActivePage(TTabSheet* page);
+    [[nodiscard]] TTabSheet* ActivePage() const;
 };
 
-// One page of a page control; its place and size are the page control's to set.
-class TTabSheet : public QWidget, public TControl {
+// One page of a page control, in the order made; its place and size are the page control's.
+class TTabSheet : public TControl {
 public:
-    TTabSheet(TForm& owner, TPageControl* pageControl, const char* name);
-    [[nodiscard]] std::string Caption() const;
+    TTabSheet(TPageControl& pageControl, const char* name);
+
     void SetCaption(const std::string& caption);
-    void ApplyBounds() override {}
+    [[nodiscard]] TPageControl& PageControl() const noexcept { return m_pageControl; }
 
 private:
-    TPageControl* m_pageControl;
+    TPageControl& m_pageControl;
 };
 
 // A status line without panels: one text across its whole width, and a size grip.
-class TStatusBar : public QStatusBar, public TControl {
+class TStatusBar : public TControl {
 public:
-    TStatusBar(TForm& owner, QWidget* parent, const char* name);
+    TStatusBar(TControl& parent, const char* name);
+
     [[nodiscard]] std::string SimpleText() const;
     void SetSimpleText(const std::string& text);
 
-private:
-    QLabel* m_text;
+    // Has screen readers say `message` as a notification from the status line, without moving
+    // the focus.
+    void Announce(const std::string& message);
 };
 
 }  // namespace korvella::platform

@@ -1,25 +1,28 @@
 // Bevels and images.
 #pragma once
 
-#include <QFrame>
-#include <QLabel>
-#include <QPixmap>
+#include <string>
 
 #include "platform/Forms.h"
 
 namespace korvella::platform {
 
-// A raised frame drawn behind other controls; it takes no input.
-class TBevel : public QFrame, public TControl {
+// A raised frame drawn behind the controls made after it; it takes no input and says nothing
+// to screen readers.
+class TBevel : public TControl {
 public:
-    TBevel(TForm& owner, QWidget* parent, const char* name);
+    TBevel(TControl& parent, const char* name);
 };
 
-// A picture drawn unscaled at the control's top left corner.
-class TImage : public QLabel, public TControl {
+// A picture drawn unscaled at the control's top left corner (at 96 pixels per inch; at other
+// densities, the drawing made for that density).
+class TImage : public TControl {
 public:
-    TImage(TForm& owner, QWidget* parent, const char* name);
-    void SetPicture(const QPixmap& picture);
+    TImage(TControl& parent, const char* name);
+
+    void SetPicture(TPicture picture);
+    // What a screen reader calls the picture.
+    void SetAccessibleName(const std::string& name);
 };
 
 }  // namespace korvella::platform

@@ -1,110 +1,175 @@
 // The application object, the form and the base every control shares.
 //
-// Controls are Qt widgets placed at their designed pixel rectangles, scaled by the form's text
-// height rule: the layout was drawn for 96 pixels per inch and a text height of 13 pixels, and
-// every position and size is scaled by the ratio of the actual text height to 13.
+// This is the platform the window is written against, in the form toolkit's own vocabulary
+// (Caption, Text, OnEnter, ...), and it names no toolkit: a control holds its back end's
+// object (TControlImpl, defined by the back end in platform/qt/ or platform/win32/) instead of
+// being one, so the window compiles without any toolkit header. What all back ends share (the
+// scaling rule, the tab order, which control was last entered) is decided here; only drawing
+// and input are the back end's.
+//
+// Controls sit at their designed pixel rectangles, scaled by the form's text-height rule: the
+// layout was drawn for 96 pixels per inch and a text height of 13 pixels, and every position
+// and size is scaled by the ratio of the actual text height to 13.
 #pragma once
-
-#include <QApplication>
-#include <QPointer>
-#include <QRect>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Graphics.h"
+
 namespace korvella::platform {
 
 using TNotifyEvent = std::function<void()>;
 using TKeyPressEvent = std::function<void(char32_t key)>;
 
+// A rectangle in design pixels (or, once scaled, in the form's pixels).
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
 enum class TAlign { alNone, alBottom };
 
 class TForm;
+class TControlImpl;
+class TApplicationImpl;
 
-// What every control has: a name, a designed rectangle, an alignment and an enter event.
+// What every control has: a name, a parent, a designed rectangle, an alignment, a place in the
+// tab order and an enter event. Controls are owned by their parent, which destroys them with
+// itself (the last made first); a form owns the whole tree.
 class TControl {
 public:
-    TControl(TForm& owner, QWidget& widget, const char* name);
     virtual ~TControl();
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
-    // The rectangle in design pixels (at 96 pixels per inch, text height 13).
+    // The control's name ("Label1"): what tests and accessibility tools find it by.
+    [[nodiscard]] const std::string& Name() const noexcept { return m_name; }
+    [[nodiscard]] TControl* Parent() const noexcept { return m_parent; }
+    [[nodiscard]] TForm& Form() const noexcept { return *m_form; }
+    // The children, in the order they were made.
+    [[nodiscard]] const std::vector<TControl*>& Controls() const noexcept { return m_controls; }
+
+    // The rectangle in design pixels, relative to the parent (for a form: its outer rectangle
+    // on the screen).
     void SetBounds(int left, int top, int width, int height);
+    [[nodiscard]] const TRect& DesignBounds() const noexcept { return m_bounds; }
     void SetAlign(TAlign align);
     [[nodiscard]] TAlign Align() const noexcept { return m_align; }
 
-    [[nodiscard]] QWidget& Widget() noexcept { return m_widget; }
+    // The place among its siblings that Tab visits it in; ties keep the order of making.
+    void SetTabOrder(int order);
+    [[nodiscard]] int TabOrder() const noexcept { return m_tabOrder; }
 
-    // Places the widget at its scaled rectangle (an aligned control: along its parent's edge).
-    virtual void ApplyBounds();
+    // Moves the input focus here; whether the focus is here.
+    void SetFocus();
+    [[nodiscard]] bool Focused() const;
 
     // Raised when this control becomes the form's active control.
     TNotifyEvent OnEnter;
 
+    // The back end's object; for back ends and their tests only.
+    [[nodiscard]] TControlImpl& Impl() const noexcept { return *m_impl; }
+
+    // Places the back end's object at the scaled rectangle again (after a change of density or
+    // of the parent's size).
+    void ApplyBounds();
+
 protected:
-    TForm& m_owner;
-    QWidget& m_widget;
-    QRect m_bounds;
+    // A control of `parent` (none for a form). The back end's constructor of each control
+    // makes its object and hands it over with Attach.
+    TControl(TControl* parent, const char* name);
+    void Attach(std::unique_ptr<TControlImpl> impl);
+    // Destroys the children, the last made first; a form does it while it is still whole.
+    void DestroyControls() noexcept;
+
+private:
+    friend class TForm;  // a form is its own form, which only it can say once it exists
+
+    std::string m_name;
+    TControl* m_parent;
+    TForm* m_form;
+    std::vector<TControl*> m_controls;
+    std::unique_ptr<TControlImpl> m_impl;
+    TRect m_bounds;
     TAlign m_align = TAlign::alNone;
+    int m_tabOrder;
 };
 
-class TForm : public QWidget {
+class TForm : public TControl {
 public:
     static constexpr int kDesignPixelsPerInch = 96;
     static constexpr int kDesignTextHeight = 13;
-    static constexpr int kDesignFontPoints = 8;
 
-    // pixelsPerInch 0 takes the screen's logical density. Under Qt's own high-DPI scaling
-    // that stays 96 and Qt scales the whole window by its device pixel ratio instead.
-    explicit TForm(int pixelsPerInch = 0);
-    TForm(const TForm&) = delete;
-    TForm& operator=(const TForm&) = delete;
+    // pixelsPerInch 0 takes the screen's. Under a toolkit's own high-DPI scaling (Qt's) that
+    // stays 96 and the toolkit scales the whole window instead. (The back end's.)
+    explicit TForm(const char* name, int pixelsPerInch = 0);
     ~TForm() override;
 
-    [[nodiscard]] std::string Caption() const;
     void SetCaption(const std::string& caption);
-    // Outer position on the screen and client size, in design pixels.
-    void SetDesignPosition(int left, int top);
-    void SetClientSize(int width, int height);
+    void SetColor(TColor color);
+    // The design font; a back end may draw a metric-compatible face where it is missing.
+    void SetFont(const std::string& name, int points);
+    // The window's icon: the drawings of one picture at several sizes.
+    void SetIcon(TPicture icon);
 
+    // The text height at a density: the design's 13 pixels carried to it.
+    [[nodiscard]] static int TextHeightFor(int pixelsPerInch) noexcept;
+    [[nodiscard]] int PixelsPerInch() const noexcept { return m_pixelsPerInch; }
     [[nodiscard]] int TextHeight() const noexcept { return m_textHeight; }
+    // Design pixels to the form's pixels, rounded to the nearest, halves away from zero.
     [[nodiscard]] int Scale(int designPixels) const noexcept;
-    [[nodiscard]] QRect Scale(const QRect& design) const noexcept;
+    [[nodiscard]] TRect Scale(const TRect& design) const noexcept;
 
-    // The control that gets the focus when the window first opens.
+    // The control that gets the focus when the window first opens, and that holds the focus in
+    // this window (or last held it).
     void SetActiveControl(TControl* control);
-    // The control that holds the focus in this window, or last held it.
     [[nodiscard]] TControl* ActiveControl() const noexcept { return m_entered; }
+    // Whether this is the window the user works in (the active window).
+    [[nodiscard]] bool Active() const;
+
+    // Runs `call` on the GUI thread once the event being handled is done.
+    void PostCall(TNotifyEvent call);
 
     // Runs OnCreate; TApplication::CreateForm calls it once the form is built.
     void DoCreate();
     TNotifyEvent OnCreate;
 
-    void Register(TControl* control);
-    void Unregister(TControl* control);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // For the back ends. The form's controls that Tab visits, in that order: a depth-first
+    // walk of the tree, siblings by TabOrder; `stops` says which controls take the focus.
+    [[nodiscard]] std::vector<TControl*> TabSequence(
+        const std::function<bool(const TControl&)>& stops) const;
+    // The focus has come to `control` (nullptr: to nothing of ours): raises its OnEnter when it
+    // differs from the control last entered. A return to the whole application with the same
+    // control focused is no enter; the window's first activation and any move are.
+    void FocusMovedTo(TControl* control);
+    void Forget(const TControl* control) noexcept;
+    // A new density (a move to another monitor): rescales every control.
+    void SetPixelsPerInch(int pixelsPerInch);
 
 private:
-    void FocusChanged(QWidget* now);
-    [[nodiscard]] TControl* ControlOf(QWidget* widget) const;
-
     int m_pixelsPerInch;
     int m_textHeight;
-    std::vector<TControl*> m_controls;
     TControl* m_entered = nullptr;
-    QMetaObject::Connection m_focusConnection;
+};
+
+// What the program tells the platform about itself: one configured header holds it.
+struct TProgramIdentity {
+    std::string Title;          // "Korvella"
+    std::string ExeName;        // the executable's name, "korvella"
+    std::string AppId;          // the desktop's id for the program, "example.korvella.Korvella"
+    std::string NoDisplayHint;  // said after the reason when there is no display to open
 };
 
 // The program's application object: one per run.
 class TApplication {
 public:
-    TApplication();
+    explicit TApplication(TProgramIdentity identity);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -116,23 +181,19 @@ public:
         auto form = std::make_unique<TFormClass>();
         reference = form.get();
         form->DoCreate();
-        if (!m_mainForm) m_mainForm = form.get();
+        if (m_mainForm == nullptr) m_mainForm = form.get();
         m_forms.push_back(std::move(form));
     }
-    // Shows the main window and dispatches its events until it is closed.
+    // Shows the main window and dispatches its events until it is closed; the exit code.
     int Run();
 
+    [[nodiscard]] const TProgramIdentity& Identity() const noexcept { return m_identity; }
+
 private:
-    int m_argc = 1;
-    char m_name[9] = "korvella";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
+    TProgramIdentity m_identity;
+    std::unique_ptr<TApplicationImpl> m_impl;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm* m_mainForm = nullptr;
 };
-
-// UTF-8 std::string <-> QString at the layer's boundary.
-[[nodiscard]] QString ToQt(const std::string& text);
-[[nodiscard]] std::string FromQt(const QString& text);
 
 }  // namespace korvella::platform

@@ -1,18 +1,15 @@
 #include "window/Unit1.h"
 
-#include <QColor>
-#include <QIcon>
-#include <QPixmap>
-#include <QTabBar>
-
 #include <utility>
 
+#include "KorvellaInfo.h"
 #include "art/Pictures.h"
 
 namespace korvella::window {
 
+using platform::clBlue;
+using platform::clBtnFace;
 using platform::TAlign;
-using platform::TAnnouncer;
 using platform::TBevel;
 using platform::TButton;
 using platform::TEdit;
@@ -24,32 +21,24 @@ using platform::TSpinEdit;
 using platform::TStatusBar;
 using platform::TTabSheet;
 
-TForm1::TForm1(int pixelsPerInch) : TForm(pixelsPerInch), m_drill(*this) {
-    setObjectName(QStringLiteral("Form1"));
-    SetCaption("Korvella v1.0");
-    SetDesignPosition(192, 117);
-    // The designed outer size of 235 x 148, less the frame.
-    SetClientSize(227, 120);
-    // Compiled-in pixels (see cmake/Gui.cmake): reading a PNG would look up image plugins.
-    setWindowIcon(QIcon(QPixmap::fromImage(art::Icon32Image())));
+TForm1::TForm1(int pixelsPerInch) : TForm("Form1", pixelsPerInch), m_drill(*this) {
+    SetCaption(std::string(info::kName) + " v" + std::string(info::kVersion));
+    SetBounds(192, 117, 235, 148);
+    SetColor(clBtnFace);
+    SetFont("MS Sans Serif", 8);
+    SetIcon(art::Icon());
 
-    PageControl1 = new TPageControl(*this, this, "PageControl1");
+    PageControl1 = new TPageControl(*this, "PageControl1");
     PageControl1->SetBounds(0, 0, 225, 97);
+    PageControl1->SetTabOrder(0);
     BuildPracticePage();
     BuildSettingsPage();
     BuildAboutPage();
-    PageControl1->setCurrentWidget(TabSheet1);
+    PageControl1->SetActivePage(TabSheet1);
 
-    StatusBar1 = new TStatusBar(*this, this, "StatusBar1");
+    StatusBar1 = new TStatusBar(*this, "StatusBar1");
     StatusBar1->SetBounds(0, 101, 227, 19);
     StatusBar1->SetAlign(TAlign::alBottom);
-    m_announcer = new TAnnouncer(StatusBar1);
-
-    // Tab order: the page control, then each page's controls; Qt skips hidden pages.
-    setTabOrder(PageControl1->tabBar(), Edit1);
-    setTabOrder(Edit1, SpinEdit2);
-    setTabOrder(SpinEdit2, Button1);
-    setTabOrder(Button1, Button2);
 
     SetActiveControl(Edit1);
     OnCreate = [this] { FormCreate(); };
@@ -58,78 +47,83 @@ TForm1::TForm1(int pixelsPerInch) : TForm(pixelsPerInch), m_drill(*this) {
 TForm1::~TForm1() { m_drill.Finish(); }
 
 void TForm1::BuildPracticePage() {
-    TabSheet1 = new TTabSheet(*this, PageControl1, "TabSheet1");
+    TabSheet1 = new TTabSheet(*PageControl1, "TabSheet1");
     TabSheet1->SetCaption("Korvella");
 
     // Made first so that it is drawn behind the sentence.
-    Bevel1 = new TBevel(*this, TabSheet1, "Bevel1");
+    Bevel1 = new TBevel(*TabSheet1, "Bevel1");
     Bevel1->SetBounds(0, 8, 217, 25);
 
-    Label1 = new TLabel(*this, TabSheet1, "Label1");
+    Label1 = new TLabel(*TabSheet1, "Label1");
     Label1->SetBounds(3, 14, 0, 13);
-    Label1->SetFontColor(Qt::blue);
+    Label1->SetFontColor(clBlue);
 
-    Label7 = new TLabel(*this, TabSheet1, "Label7");
+    Label7 = new TLabel(*TabSheet1, "Label7");
     Label7->SetAutoSize(false);
     Label7->SetBounds(0, 32, 210, 13);
     Label7->SetCaption("Введите предложение и нажмите <Enter>");
 
-    Edit1 = new TEdit(*this, TabSheet1, "Edit1");
+    Edit1 = new TEdit(*TabSheet1, "Edit1");
     Edit1->SetBounds(0, 48, 217, 21);
+    Edit1->SetTabOrder(0);
     Edit1->OnEnter = [this] { Edit1Enter(); };
     Edit1->OnKeyPress = [this](char32_t key) { Edit1KeyPress(key); };
     // Screen readers announce the entry box by the instruction above it.
-    Label7->setBuddy(Edit1);
+    Label7->SetFocusControl(Edit1);
 }
 
 void TForm1::BuildSettingsPage() {
-    TabSheet2 = new TTabSheet(*this, PageControl1, "TabSheet2");
+    TabSheet2 = new TTabSheet(*PageControl1, "TabSheet2");
     TabSheet2->SetCaption("Настройка");
 
-    GroupBox2 = new TGroupBox(*this, TabSheet2, "GroupBox2");
+    GroupBox2 = new TGroupBox(*TabSheet2, "GroupBox2");
     GroupBox2->SetBounds(0, 4, 217, 61);
     GroupBox2->SetCaption("Настройка");
+    GroupBox2->SetTabOrder(0);
 
-    Label4 = new TLabel(*this, GroupBox2, "Label4");
+    Label4 = new TLabel(*GroupBox2, "Label4");
     Label4->SetAutoSize(false);
     Label4->SetBounds(8, 16, 206, 13);
     Label4->SetCaption("Количество чисел в одном предложении");
 
-    SpinEdit2 = new TSpinEdit(*this, GroupBox2, "SpinEdit2");
+    SpinEdit2 = new TSpinEdit(*GroupBox2, "SpinEdit2");
     SpinEdit2->SetBounds(8, 32, 57, 22);
     SpinEdit2->SetMinValue(0);
     SpinEdit2->SetMaxValue(0);
     SpinEdit2->SetIncrement(1);
     SpinEdit2->SetValue(3);
-    Label4->setBuddy(SpinEdit2);
+    SpinEdit2->SetTabOrder(0);
+    Label4->SetFocusControl(SpinEdit2);
 
-    Button2 = new TButton(*this, GroupBox2, "Button2");
+    Button2 = new TButton(*GroupBox2, "Button2");
     Button2->SetBounds(72, 32, 65, 25);
     Button2->SetCaption("Применить");
+    Button2->SetTabOrder(2);
 
-    Button1 = new TButton(*this, GroupBox2, "Button1");
+    Button1 = new TButton(*GroupBox2, "Button1");
     Button1->SetBounds(140, 32, 73, 25);
     Button1->SetCaption("Восстановить");
+    Button1->SetTabOrder(1);
     Button1->OnClick = [this] { Button1Click(); };
 }
 
 void TForm1::BuildAboutPage() {
-    TabSheet3 = new TTabSheet(*this, PageControl1, "TabSheet3");
+    TabSheet3 = new TTabSheet(*PageControl1, "TabSheet3");
     TabSheet3->SetCaption("О программе");
 
-    Image2 = new TImage(*this, TabSheet3, "Image2");
+    Image2 = new TImage(*TabSheet3, "Image2");
     Image2->SetBounds(0, 0, 65, 65);
-    Image2->SetPicture(QPixmap::fromImage(art::AboutImage()));
-    Image2->setAccessibleName(QStringLiteral("Korvella — цифровая клавиатура"));
+    Image2->SetPicture(art::About());
+    Image2->SetAccessibleName("Korvella — цифровая клавиатура");
 
-    const auto label = [this](const char* name, int top, const char* caption) {
-        auto* l = new TLabel(*this, TabSheet3, name);
+    const auto label = [this](const char* name, int top, const std::string& caption) {
+        auto* l = new TLabel(*TabSheet3, name);
         l->SetBounds(72, top, 0, 13);
         l->SetCaption(caption);
         return l;
     };
-    Label2 = label("Label2", 0, "Korvella");
-    Label3 = label("Label3", 16, "Версия 1.0");
+    Label2 = label("Label2", 0, std::string(info::kName));
+    Label3 = label("Label3", 16, "Версия " + std::string(info::kVersion));
     Label5 = label("Label5", 32, "Автор:Korvella");
     // Plain text, not a link: nothing on this page reacts to the user.
     Label6 = label("Label6", 48, "www.korvella.example");
@@ -165,8 +159,7 @@ void TForm1::SetStatus(const std::string& text) {
 void TForm1::QueueAnnouncement() {
     if (m_announcementQueued) return;
     m_announcementQueued = true;
-    QMetaObject::invokeMethod(
-        this, [this] { Announce(); }, Qt::QueuedConnection);
+    PostCall([this] { Announce(); });
 }
 
 void TForm1::Announce() {
@@ -174,7 +167,7 @@ void TForm1::Announce() {
     const bool statusChanged = std::exchange(m_statusChanged, false);
     // Only to someone at the window: the sentence made before it first opens is replaced as it
     // takes the focus, and that one is spoken.
-    if (!isActiveWindow()) return;
+    if (!Active()) return;
     // The sentence first: it is what comes next, and typing cuts the rest short.
     std::string message = GetSentence();
     if (statusChanged) {
@@ -182,7 +175,7 @@ void TForm1::Announce() {
         if (!message.empty() && !status.empty()) message += ' ';
         message += status;
     }
-    if (!message.empty()) m_announcer->Announce(message);
+    if (!message.empty()) StatusBar1->Announce(message);
 }
 
 }  // namespace korvella::window

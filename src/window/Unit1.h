@@ -2,14 +2,19 @@
 //
 // TForm1 lays its controls out at their designed places, forwards the entry box's events to
 // the drill controller, and lends the controller its labels, entry box, count box and status
-// line through IDrillView.
+// line through IDrillView. On the practice page, Label1 is the sentence (blue, in the raised
+// frame Bevel1), Label7 the instruction above the entry box Edit1, where the sentence is typed.
+// On the settings page, SpinEdit2 is the count box, named by Label4; Button1 ("Восстановить")
+// restores the count to 3, and Button2 ("Применить") has no handler by design: a click only
+// moves the focus to it. The about page shows the picture Image2 beside the program's name
+// (Label2), version (Label3), author (Label5) and web address (Label6). StatusBar1 shows the
+// timing message. Only the platform layer is used: no toolkit header is reachable from here.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "drill/DrillController.h"
-#include "platform/Accessibility.h"
 #include "platform/ComCtrls.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -25,7 +30,7 @@ public:
     TForm1& operator=(const TForm1&) = delete;
     ~TForm1() override;
 
-    // Owned by the window (Qt parents) for the whole run.
+    // Owned by their parents, and so by the window, for the whole run.
     platform::TPageControl* PageControl1 = nullptr;
     platform::TTabSheet* TabSheet1 = nullptr;
     platform::TBevel* Bevel1 = nullptr;
@@ -69,7 +74,6 @@ private:
     void Announce();
 
     drill::TDrillController m_drill;
-    platform::TAnnouncer* m_announcer = nullptr;
     bool m_announcementQueued = false;
     bool m_statusChanged = false;
 };

@@ -1,0 +1,33 @@
+// What the platform's shared code asks of a back end's object. Only the platform and its back
+// ends include this; each back end derives its controls' objects from TControlImpl.
+#pragma once
+
+#include "platform/Forms.h"
+
+namespace korvella::platform {
+
+class TControlImpl {
+public:
+    TControlImpl() = default;
+    virtual ~TControlImpl() = default;
+    TControlImpl(const TControlImpl&) = delete;
+    TControlImpl& operator=(const TControlImpl&) = delete;
+
+    // Puts the object at `rect`, in the form's pixels: relative to the parent's client area,
+    // or for a form its outer rectangle on the screen.
+    virtual void Place(const TRect& rect) = 0;
+    // The client area's size, in the form's pixels, that aligned children are placed in.
+    [[nodiscard]] virtual TRect ClientRect() const = 0;
+    virtual void Focus() = 0;
+    [[nodiscard]] virtual bool HasFocus() const = 0;
+};
+
+class TApplicationImpl {
+public:
+    TApplicationImpl() = default;
+    virtual ~TApplicationImpl() = default;
+    TApplicationImpl(const TApplicationImpl&) = delete;
+    TApplicationImpl& operator=(const TApplicationImpl&) = delete;
+};
+
+}  // namespace korvella::platform
