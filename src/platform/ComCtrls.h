@@ -1,6 +1,7 @@
 // Page controls with their tab sheets, and the status bar.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/Forms.h"
@@ -41,6 +42,11 @@ public:
     // Has screen readers say `message` as a notification from the status line, without moving
     // the focus.
     void Announce(const std::string& message);
+
+    // The widest text this status line will have to show, among `texts`: before the window is
+    // first shown, the form is opened just wide enough for it to show whole (never narrower
+    // than designed; the other controls keep their places and sizes).
+    void ReserveWidthFor(std::span<const std::string> texts);
 };
 
 }  // namespace korvella::platform

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace korvella::runtime {
 
@@ -15,6 +16,11 @@ namespace korvella::runtime {
 // Windows it is a locale name ("ru-RU") and the user's own is the user's default locale. A
 // locale that cannot be loaded falls back to the plain 24-hour form "%H:%M:%S".
 [[nodiscard]] std::string FormatLongTime(const std::tm& when, const char* localeName = "");
+
+// The user's long time text for a set of times that together reach the widest the format can
+// be: both halves of a 12-hour day, and each digit in every place. What a status line must have
+// room for, whatever the time.
+[[nodiscard]] std::vector<std::string> LongTimeSamples(const char* localeName = "");
 
 // The current local time of day in the user's long time format. The user's locale is read
 // from the environment on the first call only.
