@@ -184,6 +184,60 @@ def screen_pixels():
     return Pixels(width, height, data)
 
 
+def stable_crop(rect, differs_from=None, what="the screen"):
+    """The screen's pixels in rect once two grabs in a row agree, hold ink and differ from the
+    given earlier pixels: the window has finished painting."""
+    state = {"last": None}
+
+    def settled():
+        pixels = screen_pixels().crop(rect)
+        previous, state["last"] = state["last"], pixels.data
+        if pixels.data == previous and pixels.data != differs_from and pixels.ink():
+            return pixels
+        return None
+
+    return wait_for(settled, 10, what)
+
+
+def ink_columns(pixels, threshold=60):
+    """(first, last) column holding ink, or None for no ink."""
+    xs = [x for x, _, _ in pixels.ink(threshold)]
+    return (min(xs), max(xs)) if xs else None
+
+
+def luminance(rgb):
+    """Relative luminance of an sRGB colour, as the WCAG contrast ratio defines it."""
+    def linear(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(v) for v in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """The WCAG contrast ratio of two colours, 1 to 21."""
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def text_colour(pixels, background=None):
+    """The colour text is drawn in within `pixels`: among the ink pixels farthest from the
+    background (the glyphs' cores, not their anti-aliased edges), the commonest."""
+    bg = background or pixels.background()
+    ink = pixels.ink(40, bg)
+    if not ink:
+        return None
+
+    def distance(c):
+        return max(abs(c[i] - bg[i]) for i in range(3))
+    far = max(distance(c) for _, _, c in ink)
+    counts = {}
+    for _, _, c in ink:
+        if distance(c) >= 0.85 * far:
+            counts[c] = counts.get(c, 0) + 1
+    return max(counts, key=counts.get)
+
+
 def wait_for(predicate, timeout=10.0, what="condition"):
     # The monotonic clock: a wall clock set back or forward mid-wait must not stretch or cut it.
     deadline = time.monotonic() + timeout
@@ -422,6 +476,28 @@ class Korvella:
         wait_for(lambda: self.text_of(self.entry()) == sentence, 10, "the typed sentence")
         self.key("KP_Enter")
         return wait_for(lambda: self.status() != before and self.status(), 10, "a new status")
+
+    def sentence_label(self):
+        """The sentence's label node: the practice page's first label."""
+        return [c for c in self.entry().parent if c.getRoleName() == "label"][0]
+
+    def set_count(self, count):
+        """Types `count` into the count box on the settings page, goes back to the practice
+        page and waits for a sentence of that many numbers; returns it."""
+        showing = self.pyatspi.STATE_SHOWING
+        self.click(self.tab("Настройка"))
+        box = wait_for(
+            lambda: self.count_box().getState().contains(showing) and self.count_box(), 10,
+            "the settings page")
+        self.click(box)
+        self.key("ctrl+a")
+        self.type_keypad(str(count))
+        wait_for(lambda: self.text_of(self.count_box()) == str(count), 10, "count %d" % count)
+        self.click(self.tab("Korvella"))
+        wait_for(lambda: self.entry().getState().contains(showing), 10, "the practice page")
+        self.click(self.entry())
+        return wait_for(lambda: is_sentence(self.sentence(), count) and self.sentence(), 10,
+                        "a sentence of %d" % count)
 
     def key_then_wait(self, key, entry_text, timeout=10.0):
         """Types one more key and waits until the entry box reads `entry_text`. X delivers keys

@@ -16,27 +16,6 @@ BOTH_STAMPS = re.compile(r"You time is:(%s)\.\.\.(%s)$" % (TIME, TIME))
 COUNT_LABEL = "Количество чисел в одном предложении"
 
 
-def stable_crop(rect, differs_from=None, what="the screen"):
-    """The screen's pixels in rect once two grabs in a row agree, hold ink and differ from the
-    given earlier pixels: the window has finished painting."""
-    state = {"last": None}
-
-    def settled():
-        pixels = harness.screen_pixels().crop(rect)
-        previous, state["last"] = state["last"], pixels.data
-        if pixels.data == previous and pixels.data != differs_from and pixels.ink():
-            return pixels
-        return None
-
-    return harness.wait_for(settled, 10, what)
-
-
-def ink_columns(pixels):
-    """(first, last) column holding ink, or None for no ink."""
-    xs = [x for x, _, _ in pixels.ink()]
-    return (min(xs), max(xs)) if xs else None
-
-
 def longest_run(flags):
     best = run = 0
     for flag in flags:
@@ -63,7 +42,8 @@ class Completions:
         label = [c for c in app.find_role("status bar") if c.getRoleName() == "label"][0]
         self.status_rect = app.device_rect(label)
         previous = self.shots[-1][1].data if self.shots else None
-        self.shots.append((status, stable_crop(self.status_rect, previous, "the new status")))
+        self.shots.append((status, harness.stable_crop(self.status_rect, previous,
+                                                       "the new status")))
 
 
 class Screen:
@@ -110,14 +90,15 @@ class Screen:
         app = self.app
         entry = self.show("Korvella", app.entry)
         labels = [c for c in entry.parent if c.getRoleName() == "label"]
-        sentence = stable_crop(app.device_rect(labels[0]), what="the sentence")
+        sentence = harness.stable_crop(app.device_rect(labels[0]), what="the sentence")
         ink = sentence.ink()
         self.assertGreater(len(ink), 20, "the sentence has ink")
         pure = [c for _, _, c in ink if c[0] <= 40 and c[1] <= 40 and c[2] >= 215]
         self.assertTrue(pure, "some of the sentence's ink is pure blue: %r" % ink[:5])
         grey = [c for _, _, c in ink if c[2] - max(c[0], c[1]) < 40]
         self.assertEqual(grey, [], "all of the sentence's ink is blue")
-        instruction = stable_crop(app.device_rect(labels[1]), what="the instruction").ink()
+        instruction = harness.stable_crop(app.device_rect(labels[1]),
+                                          what="the instruction").ink()
         self.assertTrue([c for _, _, c in instruction if max(c) < 100], "the instruction is dark")
         coloured = [c for _, _, c in instruction if max(c) - min(c) > 24]
         self.assertEqual(coloured, [], "the instruction keeps the neutral window-text colour")
@@ -127,7 +108,7 @@ class Screen:
             with self.subTest(locale=locale):
                 (_, first), (_, second), (status, third) = run.shots
                 self.assertRegex(status, BOTH_STAMPS)
-                left, right = ink_columns(third)
+                left, right = harness.ink_columns(third)
                 margin = third.width - 1 - right
                 sys.stderr.write("status at %d dpi, %s: %r ends %d device px before its box's "
                                  "right edge (box %d px wide)\n"
@@ -135,7 +116,7 @@ class Screen:
                 self.assertGreaterEqual(margin, self.device(2), "the text ends inside its box")
                 # Each completion adds one stamp of the same width: the third message is as
                 # much wider than the second as the second than the first, unless it is cut.
-                widths = [ink_columns(p)[1] for p in (first, second, third)]
+                widths = [harness.ink_columns(p)[1] for p in (first, second, third)]
                 self.assertAlmostEqual(widths[2] - widths[1], widths[1] - widths[0],
                                        delta=self.device(2), msg="ink ends %r" % widths)
 
@@ -144,7 +125,7 @@ class Screen:
         box = self.show("Настройка", app.count_box)
         group = box.parent
         rect = app.device_rect(group)
-        pixels = stable_crop(rect, what="the settings page")
+        pixels = harness.stable_crop(rect, what="the settings page")
         bg = pixels.background()
 
         def line(x, y):
