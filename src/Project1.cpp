@@ -5,10 +5,9 @@
 
 int main() {
     namespace info = korvella::info;
-    korvella::platform::TApplication application({std::string(info::kName),
-                                                  std::string(info::kExeName),
-                                                  std::string(info::kAppId),
-                                                  std::string(info::kNoDisplayHint)});
+    korvella::platform::TApplication application(
+        {std::string(info::kName), std::string(info::kExeName), std::string(info::kAppId),
+         std::string(info::kNoDisplayHint)});
     application.Initialize();
     korvella::window::TForm1* Form1 = nullptr;
     application.CreateForm(Form1);

@@ -16,13 +16,23 @@
 
 #include "art/Pictures.h"
 
+namespace {
+
+// A compiled-in drawing, as the program shows it (its pixels are Qt's ARGB32).
+QImage Picture(const korvella::platform::TBitmap& bitmap) {
+    return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels), bitmap.Width, bitmap.Height,
+                  bitmap.Width * 4, QImage::Format_ARGB32);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle("Bare v1.0");
     window.move(192, 117);
     window.resize(227, 120);
-    window.setWindowIcon(QIcon(QPixmap::fromImage(korvella::art::Icon32Image())));
+    window.setWindowIcon(QIcon(QPixmap::fromImage(Picture(korvella::art::Icon()[0]))));
     auto* pages = new QTabWidget(&window);
     pages->setGeometry(0, 0, 225, 97);
     auto* practice = new QWidget;
@@ -49,7 +59,7 @@ int main(int argc, char** argv) {
     pages->addTab(about, "О программе");
     auto* picture = new QLabel(about);
     picture->setGeometry(0, 0, 65, 65);
-    picture->setPixmap(QPixmap::fromImage(korvella::art::AboutImage()));
+    picture->setPixmap(QPixmap::fromImage(Picture(korvella::art::About()[0])));
     int top = 0;
     for (const char* text : {"Korvella", "Версия 1.0", "Автор:Korvella", "www.korvella.example"}) {
         (new QLabel(text, about))->setGeometry(72, top, 120, 13);

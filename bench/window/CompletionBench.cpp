@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "drill/Sentence.h"
+#include "platform/qt/QtControls.h"
 #include "window/Unit1.h"
 
 namespace {
+
+using korvella::platform::qt::WidgetOf;
 
 enum class TRepaint { DirtyRegions, WholeWindow };
 
@@ -20,24 +23,24 @@ enum class TRepaint { DirtyRegions, WholeWindow };
 double MedianMicroseconds(korvella::window::TForm1& form, int count, int rounds, TRepaint how) {
     form.SpinEdit2->SetValue(count);
     // One completion brings a sentence of the new count.
-    form.Edit1->setText(form.Label1->text());
+    form.Edit1->SetText(form.Label1->Caption());
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(form.Edit1, &enter);
+    QApplication::sendEvent(&WidgetOf(*form.Edit1), &enter);
     std::vector<double> samples;
     samples.reserve(static_cast<std::size_t>(rounds));
     for (int i = 0; i < rounds; ++i) {
-        form.Edit1->setText(form.Label1->text());
+        form.Edit1->SetText(form.Label1->Caption());
         QElapsedTimer timer;
         timer.start();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(form.Edit1, &press);
+        QApplication::sendEvent(&WidgetOf(*form.Edit1), &press);
         if (how == TRepaint::WholeWindow) {
-            form.repaint();
+            WidgetOf(form).repaint();
         } else {
             QApplication::processEvents();
         }
         samples.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
-        if (!form.Edit1->text().isEmpty()) std::fprintf(stderr, "the completion did not happen\n");
+        if (!form.Edit1->Text().empty()) std::fprintf(stderr, "the completion did not happen\n");
     }
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
@@ -49,8 +52,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     korvella::window::TForm1 form;
     form.DoCreate();
-    form.show();
-    form.activateWindow();
+    WidgetOf(form).show();
+    WidgetOf(form).activateWindow();
     QApplication::processEvents();
     for (const int count : {3, korvella::drill::kMaxSentenceCount}) {
         const double dirty = MedianMicroseconds(form, count, 300, TRepaint::DirtyRegions);

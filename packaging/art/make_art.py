@@ -157,12 +157,12 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     outputs = {
         "src/window/images/about.png": rgb_png(draw(62, with_sky=True)),
-        "src/window/images/icon32.png": palette_png(draw(32, with_sky=False)),
+        # The window icon, in 16 colours; the desktop's other sizes are full colour.
+        "packaging/icons/32x32/korvella.png": palette_png(draw(32, with_sky=False)),
     }
     for size in (48, 64, 128, 256):
         outputs["packaging/icons/%dx%d/korvella.png" % (size, size)] = rgba_png(
             draw(size, with_sky=False))
-    outputs["packaging/icons/32x32/korvella.png"] = outputs["src/window/images/icon32.png"]
     for path, data in sorted(outputs.items()):
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)

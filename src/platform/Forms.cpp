@@ -69,8 +69,8 @@ bool TControl::Focused() const { return m_impl && m_impl->HasFocus(); }
 int TForm::TextHeightFor(int pixelsPerInch) noexcept {
     // The design font may be missing, so the text height is the design height carried to this
     // density; measuring a substitute face would shift the whole layout at 96 dpi.
-    return static_cast<int>(std::lround(static_cast<double>(kDesignTextHeight) * pixelsPerInch /
-                                        kDesignPixelsPerInch));
+    return static_cast<int>(
+        std::lround(static_cast<double>(kDesignTextHeight) * pixelsPerInch / kDesignPixelsPerInch));
 }
 
 int TForm::Scale(int designPixels) const noexcept {
@@ -81,8 +81,7 @@ int TForm::Scale(int designPixels) const noexcept {
 }
 
 TRect TForm::Scale(const TRect& design) const noexcept {
-    return TRect{Scale(design.Left), Scale(design.Top), Scale(design.Width),
-                 Scale(design.Height)};
+    return TRect{Scale(design.Left), Scale(design.Top), Scale(design.Width), Scale(design.Height)};
 }
 
 void TForm::SetPixelsPerInch(int pixelsPerInch) {
@@ -101,14 +100,13 @@ void TForm::DoCreate() {
     if (OnCreate) OnCreate();
 }
 
-std::vector<TControl*> TForm::TabSequence(
-    const std::function<bool(const TControl&)>& stops) const {
+std::vector<TControl*> TForm::TabSequence(const std::function<bool(const TControl&)>& stops) const {
     std::vector<TControl*> sequence;
     const std::function<void(const TControl&)> walk = [&](const TControl& parent) {
         std::vector<TControl*> children = parent.Controls();
-        std::stable_sort(children.begin(), children.end(), [](const TControl* a, const TControl* b) {
-            return a->TabOrder() < b->TabOrder();
-        });
+        std::stable_sort(
+            children.begin(), children.end(),
+            [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
         for (TControl* child : children) {
             if (stops(*child)) sequence.push_back(child);
             walk(*child);

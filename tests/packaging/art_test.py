@@ -8,7 +8,7 @@ import sys
 import tempfile
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-FILES = ["src/window/images/about.png", "src/window/images/icon32.png"] + [
+FILES = ["src/window/images/about.png"] + [
     "packaging/icons/%dx%d/korvella.png" % (s, s) for s in (32, 48, 64, 128, 256)]
 
 
@@ -31,7 +31,7 @@ def main():
     if header(os.path.join(ROOT, FILES[0])) != (62, 62, 8, 2):
         failures.append("about.png is not 62x62 RGB")
     if header(os.path.join(ROOT, FILES[1])) != (32, 32, 4, 3):
-        failures.append("icon32.png is not a 32x32 16-colour palette image")
+        failures.append("the 32x32 icon is not a 16-colour palette image")
     for message in failures:
         print("FAIL:", message)
     print("%d passed, %d failed" % (len(FILES) + 2 - len(failures), len(failures)))

@@ -1,14 +1,13 @@
-#include "platform/Accessibility.h"
+#include "platform/qt/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QStackedWidget>
 #include <QTabWidget>
 
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
+#include "platform/qt/QtControls.h"
 
-namespace korvella::platform {
+namespace korvella::platform::qt {
 namespace {
 
 // The announcer, seen as a notification named by its last message.
@@ -46,11 +45,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* announcer = dynamic_cast<TAnnouncer*>(widget))
         return new TNotificationInterface(announcer);
     // A window, named by its caption: screen readers look for the frame to find its status bar.
-    if (widget->isWindow() && dynamic_cast<TForm*>(widget) != nullptr)
+    if (widget->isWindow() && dynamic_cast<TQtForm*>(widget) != nullptr)
         return new QAccessibleWidget(widget, QAccessible::Window);
     // Decoration and the page control's inner stack carry nothing to read: plain containers,
     // which screen readers pass over, rather than a "frame" and a "layered pane".
-    if (dynamic_cast<TBevel*>(widget) != nullptr) return new QAccessibleWidget(widget);
+    if (dynamic_cast<TQtBevel*>(widget) != nullptr) return new QAccessibleWidget(widget);
     auto* stack = qobject_cast<QStackedWidget*>(widget);
     if (stack != nullptr && qobject_cast<QTabWidget*>(widget->parentWidget()) != nullptr)
         return new TPageStackInterface(stack);
@@ -85,4 +84,4 @@ void TAnnouncer::Announce(const std::string& message) {
     QAccessible::updateAccessibility(&shown);
 }
 
-}  // namespace korvella::platform
+}  // namespace korvella::platform::qt

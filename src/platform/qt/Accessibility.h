@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace korvella::platform {
+namespace korvella::platform::qt {
 
 // Installs the factory once per process; every form calls it before its controls exist.
 void InstallAccessibility();
@@ -30,4 +30,4 @@ private:
     QString m_message;
 };
 
-}  // namespace korvella::platform
+}  // namespace korvella::platform::qt

@@ -1,10 +1,13 @@
-#include "platform/ComCtrls.h"
-
+// The Qt back end's page control, tab sheets and status bar.
 #include <QFont>
 #include <QProxyStyle>
 #include <QTabBar>
 
+#include "platform/qt/Accessibility.h"
+#include "platform/qt/QtControls.h"
+
 namespace korvella::platform {
+namespace qt {
 namespace {
 
 // The host style with the compact tabs of the designed layout: all three fit in its width.
@@ -25,50 +28,88 @@ private:
 // form's density, so that the whole timing message fits the designed width. Qt's default font
 // is 9 points and may resolve to a monospace face where only a few fonts are installed.
 QFont StatusFont(const TForm& form) {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(QString::fromLatin1(kSubstituteFace));
     font.setStyleHint(QFont::SansSerif);
     // The form's font is the design size carried to its density.
-    font.setPixelSize(form.font().pixelSize());
+    font.setPixelSize(WidgetOf(form).font().pixelSize());
     return font;
 }
 
 }  // namespace
 
-TPageControl::TPageControl(TForm& owner, QWidget* parent, const char* name)
-    : QTabWidget(parent), TControl(owner, *this, name) {
+TQtPageControl::TQtPageControl(TPageControl& pageControl, QWidget* parent)
+    : QTabWidget(parent), TQtImpl(pageControl, *this) {
     // A click on a tab takes the focus to the page control, as a keyboard user would expect.
     tabBar()->setFocusPolicy(Qt::StrongFocus);
-    auto* style = new TCompactTabStyle(owner);
+    auto* style = new TCompactTabStyle(pageControl.Form());
     style->setParent(this);
     tabBar()->setStyle(style);
     connect(this, &QTabWidget::tabBarClicked, this,
             [this](int) { tabBar()->setFocus(Qt::MouseFocusReason); });
 }
 
-TTabSheet::TTabSheet(TForm& owner, TPageControl* pageControl, const char* name)
-    : QWidget(pageControl), TControl(owner, *this, name), m_pageControl(pageControl) {
-    m_pageControl->addTab(this, QString());
-}
+TQtTabSheet::TQtTabSheet(TTabSheet& sheet) : QWidget(nullptr), TQtImpl(sheet, *this) {}
 
-std::string TTabSheet::Caption() const {
-    return FromQt(m_pageControl->tabText(m_pageControl->indexOf(this)));
-}
-
-void TTabSheet::SetCaption(const std::string& caption) {
-    m_pageControl->setTabText(m_pageControl->indexOf(this), ToQt(caption));
-}
-
-TStatusBar::TStatusBar(TForm& owner, QWidget* parent, const char* name)
-    : QStatusBar(parent), TControl(owner, *this, name), m_text(new QLabel(this)) {
-    setFont(StatusFont(owner));
+TQtStatusBar::TQtStatusBar(TStatusBar& statusBar, QWidget* parent)
+    : QStatusBar(parent), TQtImpl(statusBar, *this), m_text(new QLabel(this)) {
+    setFont(StatusFont(statusBar.Form()));
     m_text->setObjectName(QStringLiteral("SimpleText"));
     m_text->setTextFormat(Qt::PlainText);
     addWidget(m_text, 1);
     setSizeGripEnabled(true);
+    m_announcer = new TAnnouncer(this);
 }
 
-std::string TStatusBar::SimpleText() const { return FromQt(m_text->text()); }
+}  // namespace qt
 
-void TStatusBar::SetSimpleText(const std::string& text) { m_text->setText(ToQt(text)); }
+using qt::FromQt;
+using qt::QtOf;
+using qt::ToQt;
+
+// ---- TPageControl ----
+
+TPageControl::TPageControl(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<qt::TQtPageControl>(*this, qt::ParentWidget(parent)));
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+    if (page != nullptr) QtOf<qt::TQtPageControl>(*this).setCurrentWidget(&qt::WidgetOf(*page));
+}
+
+TTabSheet* TPageControl::ActivePage() const {
+    return dynamic_cast<TTabSheet*>(qt::ControlOf(QtOf<qt::TQtPageControl>(*this).currentWidget()));
+}
+
+// ---- TTabSheet ----
+
+TTabSheet::TTabSheet(TPageControl& pageControl, const char* name)
+    : TControl(&pageControl, name), m_pageControl(pageControl) {
+    auto sheet = std::make_unique<qt::TQtTabSheet>(*this);
+    QtOf<qt::TQtPageControl>(pageControl).addTab(sheet.get(), QString());
+    Attach(std::move(sheet));
+}
+
+void TTabSheet::SetCaption(const std::string& caption) {
+    auto& pages = QtOf<qt::TQtPageControl>(m_pageControl);
+    pages.setTabText(pages.indexOf(&qt::WidgetOf(*this)), ToQt(caption));
+}
+
+// ---- TStatusBar ----
+
+TStatusBar::TStatusBar(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<qt::TQtStatusBar>(*this, qt::ParentWidget(parent)));
+}
+
+std::string TStatusBar::SimpleText() const {
+    return FromQt(QtOf<qt::TQtStatusBar>(*this).m_text->text());
+}
+
+void TStatusBar::SetSimpleText(const std::string& text) {
+    QtOf<qt::TQtStatusBar>(*this).m_text->setText(ToQt(text));
+}
+
+void TStatusBar::Announce(const std::string& message) {
+    QtOf<qt::TQtStatusBar>(*this).m_announcer->Announce(message);
+}
 
 }  // namespace korvella::platform

@@ -1,9 +1,12 @@
-#include "platform/ExtCtrls.h"
+// The Qt back end's bevels and images.
+#include <QPixmap>
+
+#include "platform/qt/QtControls.h"
 
 namespace korvella::platform {
+namespace qt {
 
-TBevel::TBevel(TForm& owner, QWidget* parent, const char* name)
-    : QFrame(parent), TControl(owner, *this, name) {
+TQtBevel::TQtBevel(TBevel& bevel, QWidget* parent) : QFrame(parent), TQtImpl(bevel, *this) {
     setFrameStyle(QFrame::Box | QFrame::Raised);
     setLineWidth(1);
     setMidLineWidth(0);
@@ -11,12 +14,28 @@ TBevel::TBevel(TForm& owner, QWidget* parent, const char* name)
     setFocusPolicy(Qt::NoFocus);
 }
 
-TImage::TImage(TForm& owner, QWidget* parent, const char* name)
-    : QLabel(parent), TControl(owner, *this, name) {
+TQtImage::TQtImage(TImage& image, QWidget* parent) : QLabel(parent), TQtImpl(image, *this) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setScaledContents(false);
 }
 
-void TImage::SetPicture(const QPixmap& picture) { setPixmap(picture); }
+}  // namespace qt
+
+TBevel::TBevel(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<qt::TQtBevel>(*this, qt::ParentWidget(parent)));
+}
+
+TImage::TImage(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<qt::TQtImage>(*this, qt::ParentWidget(parent)));
+}
+
+void TImage::SetPicture(TPicture picture) {
+    if (picture.empty()) return;
+    qt::QtOf<qt::TQtImage>(*this).setPixmap(QPixmap::fromImage(qt::ImageOf(picture.front())));
+}
+
+void TImage::SetAccessibleName(const std::string& name) {
+    qt::QtOf<qt::TQtImage>(*this).setAccessibleName(qt::ToQt(name));
+}
 
 }  // namespace korvella::platform

@@ -1,19 +1,26 @@
-#include "platform/Forms.h"
-
+// The Qt back end's application object, form and control base.
+#include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTabBar>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
+#include <cstdint>
+#include <functional>
+#include <span>
 
-#include "platform/Accessibility.h"
+#include "platform/qt/Accessibility.h"
+#include "platform/qt/QtControls.h"
+#include "platform/qt/QtStartupMessages.h"
 
 namespace korvella::platform {
+namespace qt {
 
 QString ToQt(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -24,38 +31,53 @@ std::string FromQt(const QString& text) {
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
-// ---- TControl ----
+// ---- TQtImpl ----
 
-TControl::TControl(TForm& owner, QWidget& widget, const char* name)
-    : m_owner(owner), m_widget(widget) {
-    m_widget.setObjectName(QString::fromLatin1(name));
-    m_owner.Register(this);
+TQtImpl::TQtImpl(TControl& control, QWidget& widget) : m_control(control), m_widget(widget) {
+    m_widget.setObjectName(QString::fromStdString(control.Name()));
 }
 
-TControl::~TControl() { m_owner.Unregister(this); }
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-    m_bounds = QRect(left, top, width, height);
-    ApplyBounds();
+void TQtImpl::Place(const TRect& rect) {
+    m_widget.setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
 }
 
-void TControl::SetAlign(TAlign align) {
-    m_align = align;
-    ApplyBounds();
+TRect TQtImpl::ClientRect() const { return TRect{0, 0, m_widget.width(), m_widget.height()}; }
+
+void TQtImpl::Focus() { m_widget.setFocus(Qt::OtherFocusReason); }
+
+bool TQtImpl::HasFocus() const { return m_widget.hasFocus(); }
+
+QWidget& WidgetOf(const TControl& control) {
+    return static_cast<TQtImpl&>(control.Impl()).Widget();
 }
 
-void TControl::ApplyBounds() {
-    QRect rect = m_owner.Scale(m_bounds);
-    if (m_align == TAlign::alBottom && m_widget.parentWidget() != nullptr) {
-        const QRect area = m_widget.parentWidget()->rect();
-        rect = QRect(0, area.height() - rect.height(), area.width(), rect.height());
-    }
-    m_widget.setGeometry(rect);
+TControl* ControlOf(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (auto* impl = dynamic_cast<TQtImpl*>(w)) return &impl->Control();
+    return nullptr;
 }
 
-// ---- TForm ----
+QWidget* ParentWidget(TControl& parent) { return &WidgetOf(parent); }
+
+QImage ImageOf(const TBitmap& bitmap) {
+    // Over the compiled-in pixels, nothing copied: 0xAARRGGBB words are Qt's ARGB32, and a
+    // drawing without transparency is an RGB32 picture.
+    const std::span<const std::uint32_t> pixels(
+        bitmap.Pixels,
+        static_cast<std::size_t>(bitmap.Width) * static_cast<std::size_t>(bitmap.Height));
+    const bool opaque = std::all_of(pixels.begin(), pixels.end(),
+                                    [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels), bitmap.Width, bitmap.Height,
+                  bitmap.Width * 4, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+}
+
+// ---- TQtForm ----
 
 namespace {
+
+// The designed outer size less the frame Qt's client size leaves out, in design pixels.
+constexpr int kDesignFrameWidth = 8;
+constexpr int kDesignFrameHeight = 28;
 
 int ScreenPixelsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -65,247 +87,169 @@ int ScreenPixelsPerInch() {
 
 }  // namespace
 
-TForm::TForm(int pixelsPerInch)
-    : m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : ScreenPixelsPerInch()),
-      // The design font is not on Linux, so the text height is the design height carried to
-      // this density; measuring a substitute font would shift the whole layout at 96 dpi.
-      m_textHeight(static_cast<int>(std::lround(static_cast<double>(kDesignTextHeight) *
-                                                m_pixelsPerInch / kDesignPixelsPerInch))) {
-    QFont font;
-    // The design face is not on Linux: a metric-compatible sans face Debian ships, else the
-    // desktop's own sans face (fontconfig's choice when the family is missing). Asking for the
-    // missing design face first would cost every start a fontconfig search.
-    font.setFamily(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(static_cast<int>(
-        std::lround(static_cast<double>(kDesignFontPoints) * m_pixelsPerInch / 72.0)));
-    setFont(font);
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+TQtForm::TQtForm(TForm& form) : QWidget(nullptr), TQtImpl(form, *this), m_form(form) {
     InstallAccessibility();
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
+TQtForm::~TQtForm() { Detach(); }
+
+void TQtForm::Detach() { disconnect(m_focusConnection); }
+
+void TQtForm::Place(const TRect& rect) {
+    if (rect.Width <= 0 || rect.Height <= 0) return;
+    // Qt sizes the client area; the frame is the window manager's.
+    const TRect& design = m_form.DesignBounds();
+    move(rect.Left, rect.Top);
+    resize(m_form.Scale(design.Width - kDesignFrameWidth),
+           m_form.Scale(design.Height - kDesignFrameHeight));
+}
+
+void TQtForm::FocusChanged(QWidget* now) {
+    // The enter event follows the form's active control, not Qt's focus reasons: first show
+    // and a plain re-activation both report ActiveWindowFocusReason.
+    if (now == nullptr || now->window() != this) return;
+    m_form.FocusMovedTo(ControlOf(now));
+}
+
+void TQtForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const std::function<void(TControl&)> align = [&align](TControl& control) {
+        if (control.Align() != TAlign::alNone) control.ApplyBounds();
+        for (TControl* child : control.Controls()) align(*child);
+    };
+    for (TControl* child : m_form.Controls()) align(*child);
+}
+
+void TQtForm::showEvent(QShowEvent* event) {
+    if (!m_tabOrderApplied) ApplyTabOrder();
+    QWidget::showEvent(event);
+}
+
+void TQtForm::ApplyTabOrder() {
+    m_tabOrderApplied = true;
+    // A page control takes the focus on its tab bar; Qt skips the hidden pages' controls.
+    const auto focusWidget = [](const TControl& control) -> QWidget* {
+        QWidget& widget = WidgetOf(control);
+        if (auto* pages = qobject_cast<QTabWidget*>(&widget)) return pages->tabBar();
+        return &widget;
+    };
+    const std::vector<TControl*> sequence = m_form.TabSequence([&](const TControl& control) {
+        return (focusWidget(control)->focusPolicy() & Qt::TabFocus) != 0;
+    });
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        QWidget::setTabOrder(focusWidget(*sequence[i - 1]), focusWidget(*sequence[i]));
+}
+
+}  // namespace qt
+
+using qt::QtOf;
+using qt::TQtForm;
+
+// ---- TForm ----
+
+TForm::TForm(const char* name, int pixelsPerInch)
+    : TControl(nullptr, name),
+      m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : qt::ScreenPixelsPerInch()),
+      m_textHeight(TextHeightFor(m_pixelsPerInch)) {
+    m_form = this;
+    Attach(std::make_unique<TQtForm>(*this));
+}
+
 TForm::~TForm() {
-    disconnect(m_focusConnection);
-    // Controls unregister themselves as they go, so they must go while the form is whole.
-    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    QtOf<TQtForm>(*this).Detach();
+    // Controls forget themselves as they go, so they must go while the form is whole.
+    DestroyControls();
 }
 
-std::string TForm::Caption() const { return FromQt(windowTitle()); }
-
-void TForm::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
-
-void TForm::SetDesignPosition(int left, int top) { move(Scale(left), Scale(top)); }
-
-void TForm::SetClientSize(int width, int height) { resize(Scale(width), Scale(height)); }
-
-int TForm::Scale(int designPixels) const noexcept {
-    // Rounded to the nearest pixel, halves away from zero.
-    const long long product = static_cast<long long>(designPixels) * m_textHeight;
-    const long long half = kDesignTextHeight / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / kDesignTextHeight
-                                         : (product - half) / kDesignTextHeight);
+void TForm::SetCaption(const std::string& caption) {
+    QtOf<TQtForm>(*this).setWindowTitle(qt::ToQt(caption));
 }
 
-QRect TForm::Scale(const QRect& design) const noexcept {
-    return QRect(Scale(design.left()), Scale(design.top()), Scale(design.width()),
-                 Scale(design.height()));
+void TForm::SetColor(TColor color) {
+    TQtForm& form = QtOf<TQtForm>(*this);
+    if (color == clBtnFace) {
+        form.setBackgroundRole(QPalette::Button);
+    } else {
+        QPalette palette = form.palette();
+        palette.setColor(QPalette::Window, QColor(RedOf(color), GreenOf(color), BlueOf(color)));
+        form.setPalette(palette);
+        form.setBackgroundRole(QPalette::Window);
+    }
+    form.setAutoFillBackground(true);
+}
+
+void TForm::SetFont(const std::string& name, int points) {
+    // The design face ("MS Sans Serif") is not on Linux: its substitute, at the design size
+    // carried to the form's density.
+    QFont font;
+    font.setFamily(name == "MS Sans Serif" ? QString::fromLatin1(qt::kSubstituteFace)
+                                           : qt::ToQt(name));
+    font.setPixelSize(
+        static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
+    QtOf<TQtForm>(*this).setFont(font);
+}
+
+void TForm::SetIcon(TPicture icon) {
+    QIcon qicon;
+    for (const TBitmap& drawing : icon) qicon.addPixmap(QPixmap::fromImage(qt::ImageOf(drawing)));
+    QtOf<TQtForm>(*this).setWindowIcon(qicon);
 }
 
 void TForm::SetActiveControl(TControl* control) {
-    if (control != nullptr) control->Widget().setFocus(Qt::OtherFocusReason);
+    if (control != nullptr) control->SetFocus();
 }
 
-void TForm::DoCreate() {
-    if (OnCreate) OnCreate();
-}
+bool TForm::Active() const { return QtOf<TQtForm>(*this).isActiveWindow(); }
 
-void TForm::Register(TControl* control) { m_controls.push_back(control); }
-
-void TForm::Unregister(TControl* control) {
-    std::erase(m_controls, control);
-    if (m_entered == control) m_entered = nullptr;
-}
-
-TControl* TForm::ControlOf(QWidget* widget) const {
-    for (QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
-        const auto found = std::find_if(m_controls.begin(), m_controls.end(),
-                                        [w](TControl* c) { return &c->Widget() == w; });
-        if (found != m_controls.end()) return *found;
-    }
-    return nullptr;
-}
-
-void TForm::FocusChanged(QWidget* now) {
-    // The enter event follows the form's active control, not Qt's focus reasons: leaving the
-    // application and coming back to the same control is no enter, the window's first
-    // activation and any move between controls are.
-    if (now == nullptr || now->window() != this) return;
-    TControl* control = ControlOf(now);
-    if (control == nullptr || control == m_entered) return;
-    m_entered = control;
-    if (control->OnEnter) control->OnEnter();
-}
-
-void TForm::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    for (TControl* control : m_controls)
-        if (control->Align() != TAlign::alNone) control->ApplyBounds();
+void TForm::PostCall(TNotifyEvent call) {
+    QMetaObject::invokeMethod(&QtOf<TQtForm>(*this), std::move(call), Qt::QueuedConnection);
 }
 
 // ---- TApplication ----
 
-TApplication::TApplication() = default;
+namespace qt {
+
+class TQtApplication final : public TApplicationImpl {
+public:
+    explicit TQtApplication(const std::string& exeName) : m_name(exeName.begin(), exeName.end()) {
+        m_name.push_back('\0');
+        m_argv[0] = m_name.data();
+    }
+
+    // Only the program's own name reaches Qt: the command line is not read.
+    std::vector<char> m_name;
+    int m_argc = 1;
+    char* m_argv[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+
+}  // namespace qt
+
+TApplication::TApplication(TProgramIdentity identity)
+    : m_identity(std::move(identity)),
+      m_impl(std::make_unique<qt::TQtApplication>(m_identity.ExeName)) {}
 
 TApplication::~TApplication() {
     m_forms.clear();
-    m_app.reset();
+    m_impl.reset();
 }
 
-namespace {
-
-// Qt ends a start without a usable display with a fatal "no Qt platform plugin could be
-// initialized", advice to reinstall and an abort. While the application object is built, its
-// messages are held back: on that failure the user gets one line naming the display instead,
-// and exit code 1; otherwise they go on to the usual handler, in order. Nothing is probed
-// beforehand, so a normal start costs no more than before.
-class TStartupMessages {
-public:
-    explicit TStartupMessages(const char* program) {
-        const std::lock_guard lock(s_mutex);
-        s_program = program;
-        // Where warnings are made fatal (a developer's setting), holding one would lose it.
-        s_holding = !qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") &&
-                    !qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
-        s_previous = qInstallMessageHandler(&TStartupMessages::Handle);
-    }
-    ~TStartupMessages() {
-        std::vector<THeld> held;
-        {
-            const std::lock_guard lock(s_mutex);
-            qInstallMessageHandler(s_previous);
-            s_holding = false;
-            held.swap(s_held);
-        }
-        for (const THeld& message : held) {
-            const QMessageLogContext context(
-                message.file.isEmpty() ? nullptr : message.file.constData(), message.line,
-                message.function.isEmpty() ? nullptr : message.function.constData(),
-                message.category.isEmpty() ? "default" : message.category.constData());
-            Forward(message.type, context, message.text);
-        }
-    }
-    TStartupMessages(const TStartupMessages&) = delete;
-    TStartupMessages& operator=(const TStartupMessages&) = delete;
-
-private:
-    struct THeld {
-        QtMsgType type;
-        QByteArray file;
-        int line;
-        QByteArray function;
-        QByteArray category;
-        QString text;
-    };
-
-    static void Forward(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (s_previous != nullptr)
-            s_previous(type, context, text);
-        else
-            std::fputs((qFormatLogMessage(type, context, text) + u'\n').toLocal8Bit().constData(),
-                       stderr);
-    }
-
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
-            const std::string line = std::string(s_program) + ": " + DisplayProblem() +
-                                     "; Korvella needs a graphical desktop session.\n";
-            std::fputs(line.c_str(), stderr);
-            std::fflush(stderr);
-            // The application object is half built: leave without running its destructors.
-            std::_Exit(1);
-        }
-        {
-            const std::lock_guard lock(s_mutex);
-            if (s_holding && type != QtFatalMsg) {
-                s_held.push_back(
-                    {type, context.file, context.line, context.function, context.category, text});
-                return;
-            }
-        }
-        // Any other fatal message (Qt aborts after it, as it always has), or a late one from
-        // another thread.
-        Forward(type, context, text);
-    }
-
-    // Which display could not be opened, from the variables Qt's platforms read.
-    static std::string DisplayProblem() {
-        const QByteArray x11 = qgetenv("DISPLAY");
-        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-        const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-        QList<QByteArray> platforms;
-        for (const QByteArray& entry : chosen.split(';')) {
-            const QByteArray name = entry.split(':').front().trimmed();
-            if (!name.isEmpty()) platforms.append(name);
-        }
-        std::vector<std::string> parts;
-        const auto quoted = [](const QByteArray& value) {
-            return "\"" + value.toStdString() + "\"";
-        };
-        if (platforms.isEmpty()) {
-            if (x11.isEmpty() && wayland.isEmpty())
-                return "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-            // An X11 session makes Qt try X only.
-            const bool x11Session = qgetenv("XDG_SESSION_TYPE") == "x11";
-            if (x11Session && x11.isEmpty()) return "cannot open an X display (DISPLAY is not set)";
-            if (!wayland.isEmpty() && !x11Session)
-                parts.push_back("the Wayland display " + quoted(wayland));
-            if (!x11.isEmpty()) parts.push_back("the X display " + quoted(x11));
-        } else {
-            for (const QByteArray& name : platforms) {
-                if (name == "xcb")
-                    parts.push_back(x11.isEmpty() ? "an X display (DISPLAY is not set)"
-                                                  : "the X display " + quoted(x11));
-                else if (name.startsWith("wayland"))
-                    parts.push_back("the Wayland display " +
-                                    quoted(wayland.isEmpty() ? QByteArray("wayland-0") : wayland));
-                else
-                    parts.push_back("a display through the platform " + quoted(name) +
-                                    " named by QT_QPA_PLATFORM");
-            }
-        }
-        std::string line = "cannot open " + parts.front();
-        for (std::size_t i = 1; i < parts.size(); ++i) line += " or " + parts[i];
-        return line;
-    }
-
-    // A message handler is a plain function, so what it works with has to be static.
-    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    static inline std::mutex s_mutex;
-    static inline const char* s_program = "";
-    static inline bool s_holding = false;
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline std::vector<THeld> s_held;
-    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-};
-
-}  // namespace
-
 void TApplication::Initialize() {
-    if (m_app) return;
+    auto& impl = static_cast<qt::TQtApplication&>(*m_impl);
+    if (impl.m_app) return;
     {
-        const TStartupMessages messages(m_name);
-        // Only the program's own name reaches Qt: the command line is not read.
-        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+        const qt::TStartupMessages messages(impl.m_name.data(), m_identity.NoDisplayHint.c_str());
+        impl.m_app = std::make_unique<QApplication>(impl.m_argc, impl.m_argv);
     }
     // The Wayland app id, and the name docks match the window to its launcher by.
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.korvella.Korvella"));
+    QGuiApplication::setDesktopFileName(qt::ToQt(m_identity.AppId));
 }
 
 int TApplication::Run() {
     if (m_mainForm == nullptr) return 0;
-    m_mainForm->show();
+    qt::WidgetOf(*m_mainForm).show();
     return QApplication::exec();
 }
 

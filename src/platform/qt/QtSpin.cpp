@@ -1,16 +1,15 @@
-#include "platform/Spin.h"
-
+// The Qt back end's spin edit.
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include <limits>
 
-#include "runtime/StrToInt.h"
+#include "platform/qt/QtControls.h"
 
 namespace korvella::platform {
+namespace qt {
 namespace {
 
 // The host style, with the spin edit's own repeat timing and no modifier that multiplies a step.
@@ -33,8 +32,8 @@ public:
 
 }  // namespace
 
-TSpinEdit::TSpinEdit(TForm& owner, QWidget* parent, const char* name)
-    : QAbstractSpinBox(parent), TControl(owner, *this, name) {
+TQtSpinEdit::TQtSpinEdit(TSpinEdit& spinEdit, QWidget* parent)
+    : QAbstractSpinBox(parent), TQtImpl(spinEdit, *this), m_spinEdit(spinEdit) {
     auto* style = new TSpinStyle;
     style->setParent(this);
     setStyle(style);
@@ -44,78 +43,35 @@ TSpinEdit::TSpinEdit(TForm& owner, QWidget* parent, const char* name)
     // No length limit: QLineEdit would otherwise stop at 32767 characters.
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] { PublishValue(); });
-    PublishValue();
-    PublishRange();
 }
 
-void TSpinEdit::SetMinValue(std::int32_t value) {
-    m_minValue = value;
-    PublishRange();
-    PublishValue();
-}
+void TQtSpinEdit::PublishValue() { setProperty("value", m_spinEdit.Value()); }
 
-void TSpinEdit::SetMaxValue(std::int32_t value) {
-    m_maxValue = value;
-    PublishRange();
+void TQtSpinEdit::Publish() {
+    setProperty("minimum", m_spinEdit.LowestValue());
+    setProperty("maximum", m_spinEdit.HighestValue());
+    setProperty("stepSize", m_spinEdit.Increment());
+    setProperty("singleStep", m_spinEdit.Increment());
     PublishValue();
 }
 
-void TSpinEdit::SetIncrement(std::int32_t value) {
-    m_increment = value;
-    PublishRange();
-}
-
-void TSpinEdit::PublishValue() { setProperty("value", Value()); }
-
-void TSpinEdit::PublishRange() {
-    setProperty("minimum", LowestValue());
-    setProperty("maximum", HighestValue());
-    setProperty("stepSize", Increment());
-    setProperty("singleStep", Increment());
-}
-
-std::int32_t TSpinEdit::Limited(std::int64_t value) const noexcept {
-    // Steps past the 32-bit range stop at its ends rather than wrapping around.
-    value = std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::int32_t>::max());
-    if (m_minValue != m_maxValue) value = std::clamp<std::int64_t>(value, m_minValue, m_maxValue);
-    return static_cast<std::int32_t>(value);
-}
-
-std::int32_t TSpinEdit::LowestValue() const noexcept {
-    return m_minValue != m_maxValue ? m_minValue : std::numeric_limits<std::int32_t>::min();
-}
-
-std::int32_t TSpinEdit::HighestValue() const noexcept {
-    return m_minValue != m_maxValue ? m_maxValue : std::numeric_limits<std::int32_t>::max();
-}
-
-std::int32_t TSpinEdit::Value() const { return Limited(runtime::StrToIntDef(Text(), m_minValue)); }
-
-void TSpinEdit::SetValue(std::int32_t value) { SetText(runtime::IntToStr(Limited(value))); }
-
-std::string TSpinEdit::Text() const { return FromQt(lineEdit()->text()); }
-
-void TSpinEdit::SetText(const std::string& text) { lineEdit()->setText(ToQt(text)); }
-
-void TSpinEdit::stepBy(int steps) {
-    const std::int64_t delta = static_cast<std::int64_t>(steps) * m_increment;
-    SetValue(Limited(static_cast<std::int64_t>(Value()) + delta));
+void TQtSpinEdit::stepBy(int steps) {
+    m_spinEdit.StepBy(steps);
     selectAll();
 }
 
-QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
+QAbstractSpinBox::StepEnabled TQtSpinEdit::stepEnabled() const {
     return StepUpEnabled | StepDownEnabled;
 }
 
-QValidator::State TSpinEdit::validate(QString&, int&) const {
+QValidator::State TQtSpinEdit::validate(QString&, int&) const {
     // Any text may stand in the box; it reads as the minimum when it is not a number.
     return QValidator::Acceptable;
 }
 
-void TSpinEdit::fixup(QString&) const {}
+void TQtSpinEdit::fixup(QString&) const {}
 
-void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+void TQtSpinEdit::keyPressEvent(QKeyEvent* event) {
     // Only Up and Down step; Page Up and Page Down would step by ten. Ignored, they go on to
     // the parent, as any other key the box does not use.
     if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
@@ -125,6 +81,23 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     QAbstractSpinBox::keyPressEvent(event);
 }
 
-void TSpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
+void TQtSpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+}  // namespace qt
+
+TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<qt::TQtSpinEdit>(*this, qt::ParentWidget(parent)));
+    Changed();
+}
+
+std::string TSpinEdit::Text() const {
+    return qt::FromQt(qt::QtOf<qt::TQtSpinEdit>(*this).lineEdit()->text());
+}
+
+void TSpinEdit::SetText(const std::string& text) {
+    qt::QtOf<qt::TQtSpinEdit>(*this).lineEdit()->setText(qt::ToQt(text));
+}
+
+void TSpinEdit::Changed() { qt::QtOf<qt::TQtSpinEdit>(*this).Publish(); }
 
 }  // namespace korvella::platform

@@ -1,5 +1,4 @@
-#include "platform/StdCtrls.h"
-
+// The Qt back end's labels, edits, buttons and group boxes.
 #include <qdrawutil.h>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
@@ -13,7 +12,10 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/qt/QtControls.h"
+
 namespace korvella::platform {
+namespace qt {
 namespace {
 
 [[nodiscard]] bool IsEnter(const QKeyEvent& event) {
@@ -47,10 +49,9 @@ void StretchToFit(QWidget& widget, const QString& text, int width) {
 
 }  // namespace
 
-// ---- TLabel ----
+// ---- TQtLabel ----
 
-TLabel::TLabel(TForm& owner, QWidget* parent, const char* name)
-    : QLabel(parent), TControl(owner, *this, name) {
+TQtLabel::TQtLabel(TLabel& label, QWidget* parent) : QLabel(parent), TQtImpl(label, *this) {
     // Captions are shown as they stand: no rich text, no wrapping.
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -60,80 +61,60 @@ TLabel::TLabel(TForm& owner, QWidget* parent, const char* name)
     setForegroundRole(QPalette::WindowText);
 }
 
-std::string TLabel::Caption() const { return FromQt(text()); }
-
-void TLabel::SetCaption(const std::string& caption) {
-    setText(ToQt(caption));
-    ApplyBounds();
-}
-
-void TLabel::SetAutoSize(bool autoSize) {
-    m_autoSize = autoSize;
-    ApplyBounds();
-}
-
-void TLabel::SetFontColor(const QColor& color) {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    setPalette(p);
-}
-
-void TLabel::ApplyBounds() {
-    const QRect scaled = m_owner.Scale(m_bounds);
-    if (!m_autoSize) StretchToFit(*this, text(), scaled.width());
+void TQtLabel::Place(const TRect& rect) {
+    if (!m_autoSize) StretchToFit(*this, text(), rect.Width);
     const int textWidth = fontMetrics().horizontalAdvance(text());
     // Beyond that a fixed-width label grows rather than cut its text.
-    const int width = m_autoSize ? textWidth : std::max(scaled.width(), textWidth);
-    setGeometry(scaled.left(), scaled.top(), width, scaled.height());
+    const int width = m_autoSize ? textWidth : std::max(rect.Width, textWidth);
+    setGeometry(rect.Left, rect.Top, width, rect.Height);
 }
 
-// ---- TEdit ----
+// ---- TQtEdit ----
 
-TEdit::TEdit(TForm& owner, QWidget* parent, const char* name)
-    : QLineEdit(parent), TControl(owner, *this, name) {
+TQtEdit::TQtEdit(TEdit& edit, QWidget* parent)
+    : QLineEdit(parent), TQtImpl(edit, *this), m_edit(edit) {
     // No length limit: QLineEdit would otherwise stop at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_edit.OnChange) m_edit.OnChange();
+    });
 }
 
-std::string TEdit::Text() const { return FromQt(text()); }
-
-void TEdit::SetText(const std::string& text) { setText(ToQt(text)); }
-
-void TEdit::RaiseKeyPress(const QString& text) {
-    if (!OnKeyPress) return;
-    for (const char32_t c : text.toUcs4()) OnKeyPress(c);
+void TQtEdit::RaiseKeyPress(const QString& text) {
+    if (!m_edit.OnKeyPress) return;
+    for (const char32_t c : text.toUcs4()) m_edit.OnKeyPress(c);
 }
 
-void TEdit::keyPressEvent(QKeyEvent* event) {
+void TQtEdit::keyPressEvent(QKeyEvent* event) {
     if (IsEnter(*event)) {
         // As on the classic platform: Enter and Shift+Enter type the carriage return,
         // Ctrl+Enter the line feed, Alt+Enter nothing. QLineEdit inserts nothing for Enter.
         const Qt::KeyboardModifiers modifiers = event->modifiers();
-        if (OnKeyPress && !(modifiers & Qt::AltModifier))
-            OnKeyPress(modifiers & Qt::ControlModifier ? U'\n' : U'\r');
+        if (m_edit.OnKeyPress && !(modifiers & Qt::AltModifier))
+            m_edit.OnKeyPress(modifiers & Qt::ControlModifier ? U'\n' : U'\r');
     } else {
         RaiseKeyPress(event->text());
     }
     QLineEdit::keyPressEvent(event);
 }
 
-void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+void TQtEdit::inputMethodEvent(QInputMethodEvent* event) {
     // Text composed through an input method is typed too.
     RaiseKeyPress(event->commitString());
     QLineEdit::inputMethodEvent(event);
 }
 
-// ---- TButton ----
+// ---- TQtButton ----
 
-TButton::TButton(TForm& owner, QWidget* parent, const char* name)
-    : QPushButton(parent), TControl(owner, *this, name) {
+TQtButton::TQtButton(TButton& button, QWidget* parent)
+    : QPushButton(parent), TQtImpl(button, *this) {
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick) OnClick();
+    connect(this, &QPushButton::clicked, this, [&button] {
+        if (button.OnClick) button.OnClick();
     });
 }
 
-void TButton::keyPressEvent(QKeyEvent* event) {
+void TQtButton::keyPressEvent(QKeyEvent* event) {
     // Enter with no Shift, Ctrl or Alt held clicks the focused button, as on the classic
     // platform; Qt's buttons take only Space.
     if (IsEnter(*event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -143,33 +124,29 @@ void TButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
-std::string TButton::Caption() const { return FromQt(text()); }
-
-void TButton::SetCaption(const std::string& caption) {
-    setText(ToQt(caption));
+void TQtButton::Place(const TRect& rect) {
+    TQtImpl::Place(rect);
     FitCaption();
 }
 
-void TButton::ApplyBounds() {
-    TControl::ApplyBounds();
-    FitCaption();
+void TQtButton::FitCaption() {
+    StretchToFit(*this, text(), width() - 2 * Control().Form().Scale(4));
 }
 
-void TButton::FitCaption() { StretchToFit(*this, text(), width() - 2 * m_owner.Scale(4)); }
+// ---- TQtGroupBox ----
 
-// ---- TGroupBox ----
+TQtGroupBox::TQtGroupBox(TGroupBox& groupBox, QWidget* parent)
+    : QGroupBox(parent), TQtImpl(groupBox, *this) {}
 
-TGroupBox::TGroupBox(TForm& owner, QWidget* parent, const char* name)
-    : QGroupBox(parent), TControl(owner, *this, name) {}
-
-void TGroupBox::paintEvent(QPaintEvent*) {
+void TQtGroupBox::paintEvent(QPaintEvent*) {
     // Drawn as on the classic platform, for which the children's places were designed: an
     // etched frame whose top line runs through the middle of the caption, broken behind it.
     // Qt's styles put the caption above the frame, which pushes the frame onto the first row.
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
-    const int indent = m_owner.Scale(8);
-    const int gap = m_owner.Scale(2);
+    const TForm& form = Control().Form();
+    const int indent = form.Scale(8);
+    const int gap = form.Scale(2);
     const QRect caption(indent, 0, metrics.horizontalAdvance(title()), metrics.height());
     const QRect frame = rect().adjusted(0, metrics.height() / 2, 0, 0);
     painter.save();
@@ -181,8 +158,74 @@ void TGroupBox::paintEvent(QPaintEvent*) {
                           palette(), isEnabled(), title(), QPalette::WindowText);
 }
 
-std::string TGroupBox::Caption() const { return FromQt(title()); }
+}  // namespace qt
 
-void TGroupBox::SetCaption(const std::string& caption) { setTitle(ToQt(caption)); }
+using qt::FromQt;
+using qt::QtOf;
+using qt::ToQt;
+
+// ---- TLabel ----
+
+TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<qt::TQtLabel>(*this, qt::ParentWidget(parent)));
+}
+
+std::string TLabel::Caption() const { return FromQt(QtOf<qt::TQtLabel>(*this).text()); }
+
+void TLabel::SetCaption(const std::string& caption) {
+    QtOf<qt::TQtLabel>(*this).setText(ToQt(caption));
+    ApplyBounds();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    QtOf<qt::TQtLabel>(*this).m_autoSize = autoSize;
+    ApplyBounds();
+}
+
+void TLabel::SetFontColor(TColor color) {
+    auto& label = QtOf<qt::TQtLabel>(*this);
+    QPalette p = label.palette();
+    if (IsSystemColor(color))
+        p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
+    else
+        p.setColor(QPalette::WindowText, QColor(RedOf(color), GreenOf(color), BlueOf(color)));
+    label.setPalette(p);
+}
+
+void TLabel::SetFocusControl(TControl* control) {
+    QtOf<qt::TQtLabel>(*this).setBuddy(control != nullptr ? &qt::WidgetOf(*control) : nullptr);
+}
+
+// ---- TEdit ----
+
+TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<qt::TQtEdit>(*this, qt::ParentWidget(parent)));
+}
+
+std::string TEdit::Text() const { return FromQt(QtOf<qt::TQtEdit>(*this).text()); }
+
+void TEdit::SetText(const std::string& text) { QtOf<qt::TQtEdit>(*this).setText(ToQt(text)); }
+
+// ---- TButton ----
+
+TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<qt::TQtButton>(*this, qt::ParentWidget(parent)));
+}
+
+void TButton::SetCaption(const std::string& caption) {
+    auto& button = QtOf<qt::TQtButton>(*this);
+    button.setText(ToQt(caption));
+    button.FitCaption();
+}
+
+// ---- TGroupBox ----
+
+TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<qt::TQtGroupBox>(*this, qt::ParentWidget(parent)));
+}
+
+void TGroupBox::SetCaption(const std::string& caption) {
+    QtOf<qt::TQtGroupBox>(*this).setTitle(ToQt(caption));
+}
 
 }  // namespace korvella::platform

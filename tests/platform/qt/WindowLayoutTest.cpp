@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/QtWidgets.h"
 #include "support/QtSentenceCheck.h"
 #include "window/Unit1.h"
 
 using korvella::window::TForm1;
 using namespace korvella::platform;
+using namespace korvella::platform::qt::test;
 
 namespace {
 
@@ -75,7 +77,9 @@ int InkRight(const QImage& image) {
     return -1;
 }
 
-QString KindOf(QWidget* w) {
+QString KindOf(QWidget* widget) {
+    TControl* w = OwnControl(widget);
+    if (w == nullptr) return widget->metaObject()->className();
     if (dynamic_cast<TPageControl*>(w)) return "TPageControl";
     if (dynamic_cast<TStatusBar*>(w)) return "TStatusBar";
     if (dynamic_cast<TBevel*>(w)) return "TBevel";
@@ -86,14 +90,15 @@ QString KindOf(QWidget* w) {
     if (dynamic_cast<TButton*>(w)) return "TButton";
     if (dynamic_cast<TTabSheet*>(w)) return "TTabSheet";
     if (dynamic_cast<TImage*>(w)) return "TImage";
-    return w->metaObject()->className();
+    return widget->metaObject()->className();
 }
 
-QString CaptionOf(QWidget* w) {
-    if (auto* c = dynamic_cast<TLabel*>(w)) return c->text();
-    if (auto* c = dynamic_cast<TGroupBox*>(w)) return c->title();
-    if (auto* c = dynamic_cast<TButton*>(w)) return c->text();
-    if (auto* c = dynamic_cast<TEdit*>(w)) return c->text();
+QString CaptionOf(QWidget* widget) {
+    TControl* w = OwnControl(widget);
+    if (auto* c = dynamic_cast<TLabel*>(w)) return W(c)->text();
+    if (auto* c = dynamic_cast<TGroupBox*>(w)) return W(c)->title();
+    if (auto* c = dynamic_cast<TButton*>(w)) return W(c)->text();
+    if (auto* c = dynamic_cast<TEdit*>(w)) return W(c)->text();
     if (auto* c = dynamic_cast<TSpinEdit*>(w)) return QString::fromStdString(c->Text());
     if (auto* c = dynamic_cast<TStatusBar*>(w)) return QString::fromStdString(c->SimpleText());
     return {};
@@ -140,7 +145,7 @@ void WindowLayoutTest::controls() {
     form.DoCreate();
     QCOMPARE(form.TextHeight(), textHeight);
 
-    auto* w = form.findChild<QWidget*>(d.name);
+    auto* w = W(form).findChild<QWidget*>(d.name);
     QVERIFY2(w != nullptr, d.name);
     QCOMPARE(KindOf(w), QString(d.kind));
     QWidget* parent = w->parentWidget();
@@ -151,14 +156,14 @@ void WindowLayoutTest::controls() {
     const QRect expected(Scaled(d.rect.left(), textHeight), Scaled(d.rect.top(), textHeight),
                          Scaled(d.rect.width(), textHeight), Scaled(d.rect.height(), textHeight));
     QRect actual = w->geometry();
-    if (dynamic_cast<TStatusBar*>(w)) {
+    if (dynamic_cast<TStatusBar*>(OwnControl(w))) {
         // Bottom-aligned: it sits on the scaled client area's bottom edge.
         QCOMPARE(actual.bottom(), Scaled(120, textHeight) - 1);
         actual.moveTop(expected.top());
     }
     QCOMPARE(actual.topLeft(), expected.topLeft());
     QCOMPARE(actual.height(), expected.height());
-    if (auto* label = dynamic_cast<TLabel*>(w)) {
+    if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && KindOf(w) == "TLabel") {
         // Labels are never narrower than their text; a sized-to-text one is exactly as wide.
         const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
         QCOMPARE(actual.width(), d.sizedToText ? textWidth : std::max(expected.width(), textWidth));
@@ -179,23 +184,23 @@ void WindowLayoutTest::window() {
     QFETCH(int, textHeight);
     TForm1 form(pixelsPerInch);
     form.DoCreate();
-    QCOMPARE(form.objectName(), QString("Form1"));
-    QCOMPARE(form.windowTitle(), QString("Korvella v1.0"));
-    QCOMPARE(form.size(), QSize(Scaled(227, textHeight), Scaled(120, textHeight)));
-    QCOMPARE(form.pos(), QPoint(Scaled(192, textHeight), Scaled(117, textHeight)));
-    QCOMPARE(form.backgroundRole(), QPalette::Button);
+    QCOMPARE(W(form).objectName(), QString("Form1"));
+    QCOMPARE(W(form).windowTitle(), QString("Korvella v1.0"));
+    QCOMPARE(W(form).size(), QSize(Scaled(227, textHeight), Scaled(120, textHeight)));
+    QCOMPARE(W(form).pos(), QPoint(Scaled(192, textHeight), Scaled(117, textHeight)));
+    QCOMPARE(W(form).backgroundRole(), QPalette::Button);
     // The sentence is drawn in blue; the instruction keeps the window-text colour.
-    QVERIFY(BluePixels(form.Label1->grab().toImage()) > 0);
-    QCOMPARE(BluePixels(form.Label7->grab().toImage()), 0);
-    QCOMPARE(form.Label1->font(), form.font());
-    QCOMPARE(form.Edit1->text(), QString());
+    QVERIFY(BluePixels(W(form.Label1)->grab().toImage()) > 0);
+    QCOMPARE(BluePixels(W(form.Label7)->grab().toImage()), 0);
+    QCOMPARE(W(form.Label1)->font(), W(form).font());
+    QCOMPARE(W(form.Edit1)->text(), QString());
     QCOMPARE(form.StatusBar1->SimpleText(), std::string());
-    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
+    QCOMPARE(W(form.PageControl1)->currentWidget(), W(form.TabSheet1));
     // The bevel is behind the sentence: made first among the page's children.
-    const auto children = form.TabSheet1->children();
-    QVERIFY(children.indexOf(form.Bevel1) < children.indexOf(form.Label1));
+    const auto children = W(form.TabSheet1)->children();
+    QVERIFY(children.indexOf(W(form.Bevel1)) < children.indexOf(W(form.Label1)));
     // FormCreate made the first sentence of three numbers.
-    KORVELLA_VERIFY_SENTENCE(form.Label1->text(), 3);
+    KORVELLA_VERIFY_SENTENCE(W(form.Label1)->text(), 3);
 }
 
 void WindowLayoutTest::textFitsItsRows_data() {
@@ -210,7 +215,7 @@ void WindowLayoutTest::textFitsItsRows() {
     // spilling out of it, at every density.
     QFETCH(int, pixelsPerInch);
     TForm1 form(pixelsPerInch);
-    const QFontMetrics metrics(form.Label7->font());
+    const QFontMetrics metrics(W(form.Label7)->font());
     QVERIFY2(metrics.height() <= form.TextHeight(), qPrintable(QString::number(metrics.height())));
     QVERIFY2(metrics.height() * 5 >= form.TextHeight() * 4,
              qPrintable(QString::number(metrics.height())));
@@ -218,39 +223,39 @@ void WindowLayoutTest::textFitsItsRows() {
 
 void WindowLayoutTest::tabs() {
     TForm1 form;
-    QCOMPARE(form.PageControl1->count(), 3);
-    QCOMPARE(form.PageControl1->widget(0), form.TabSheet1);
-    QCOMPARE(form.PageControl1->widget(1), form.TabSheet2);
-    QCOMPARE(form.PageControl1->widget(2), form.TabSheet3);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(W(form.PageControl1)->count(), 3);
+    QCOMPARE(W(form.PageControl1)->widget(0), W(form.TabSheet1));
+    QCOMPARE(W(form.PageControl1)->widget(1), W(form.TabSheet2));
+    QCOMPARE(W(form.PageControl1)->widget(2), W(form.TabSheet3));
+    W(form).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W(form)));
     // All three tabs fit in the designed width, without scroll buttons.
-    QTabBar* bar = form.PageControl1->tabBar();
-    QVERIFY(bar->tabRect(2).right() < form.PageControl1->width());
+    QTabBar* bar = W(form.PageControl1)->tabBar();
+    QVERIFY(bar->tabRect(2).right() < W(form.PageControl1)->width());
 }
 
 void WindowLayoutTest::statusBarFollowsTheBottomEdge() {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    W(form).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W(form)));
     // The status line's grip is there to drag the window's corner with.
-    auto* grip = form.StatusBar1->findChild<QSizeGrip*>();
+    auto* grip = W(form.StatusBar1)->findChild<QSizeGrip*>();
     QVERIFY(grip != nullptr);
     QVERIFY(grip->isVisible());
-    const QRect pages = form.PageControl1->geometry();
+    const QRect pages = W(form.PageControl1)->geometry();
     for (const QSize size : {QSize(400, 300), QSize(150, 90), QSize(227, 120)}) {
-        form.resize(size);
-        QTRY_COMPARE(form.size(), size);
-        QCOMPARE(form.StatusBar1->geometry(), QRect(0, size.height() - 19, size.width(), 19));
-        QCOMPARE(form.PageControl1->geometry(), pages);
+        W(form).resize(size);
+        QTRY_COMPARE(W(form).size(), size);
+        QCOMPARE(W(form.StatusBar1)->geometry(), QRect(0, size.height() - 19, size.width(), 19));
+        QCOMPARE(W(form.PageControl1)->geometry(), pages);
     }
 }
 
 void WindowLayoutTest::accessibility() {
     TForm1 form;
     form.DoCreate();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    W(form).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W(form)));
     form.SetStatus("You time is:...");
 
     auto labelledBy = [](QWidget* w) {
@@ -260,35 +265,35 @@ void WindowLayoutTest::accessibility() {
             names << other->object()->objectName();
         return names;
     };
-    QCOMPARE(labelledBy(form.Edit1), QStringList{"Label7"});
+    QCOMPARE(labelledBy(W(form.Edit1)), QStringList{"Label7"});
     // Inside a group box, the box's title labels it too.
-    QVERIFY(labelledBy(form.SpinEdit2).contains("Label4"));
+    QVERIFY(labelledBy(W(form.SpinEdit2)).contains("Label4"));
 
     auto name = [](QWidget* w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
-    QCOMPARE(name(form.Edit1), form.Label7->text());
-    QCOMPARE(name(form.SpinEdit2), form.Label4->text());
-    QCOMPARE(name(form.Label1), form.Label1->text());
-    QCOMPARE(name(form.Label7), form.Label7->text());
-    QCOMPARE(name(form.Button1), QString("Восстановить"));
-    QCOMPARE(name(form.Button2), QString("Применить"));
-    QCOMPARE(name(form.GroupBox2), QString("Настройка"));
+    QCOMPARE(name(W(form.Edit1)), W(form.Label7)->text());
+    QCOMPARE(name(W(form.SpinEdit2)), W(form.Label4)->text());
+    QCOMPARE(name(W(form.Label1)), W(form.Label1)->text());
+    QCOMPARE(name(W(form.Label7)), W(form.Label7)->text());
+    QCOMPARE(name(W(form.Button1)), QString("Восстановить"));
+    QCOMPARE(name(W(form.Button2)), QString("Применить"));
+    QCOMPARE(name(W(form.GroupBox2)), QString("Настройка"));
 
     // The status line's text and the count box's value are readable.
-    auto* status = form.StatusBar1->findChild<QLabel*>("SimpleText");
+    auto* status = W(form.StatusBar1)->findChild<QLabel*>("SimpleText");
     QVERIFY(status != nullptr);
     QCOMPARE(name(status), QString("You time is:..."));
-    QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(form.SpinEdit2);
+    QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(W(form.SpinEdit2));
     QVERIFY(spin->textInterface() != nullptr || spin->valueInterface() != nullptr);
-    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(form.Edit1);
-    form.Edit1->setText("12.5.");
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(W(form.Edit1));
+    W(form.Edit1)->setText("12.5.");
     QCOMPARE(edit->textInterface()->text(0, edit->textInterface()->characterCount()),
              QString("12.5."));
 
     // Tab captions are readable on the page list.
     QAccessibleInterface* pages =
-        QAccessible::queryAccessibleInterface(form.PageControl1->tabBar());
+        QAccessible::queryAccessibleInterface(W(form.PageControl1)->tabBar());
     QStringList tabNames;
     for (int i = 0; i < pages->childCount(); ++i)
         if (pages->child(i)->role() == QAccessible::PageTab)
@@ -299,38 +304,39 @@ void WindowLayoutTest::accessibility() {
 void WindowLayoutTest::aboutPage() {
     TForm1 form;
     // The name and version agree with the window's caption.
-    QCOMPARE(form.Label2->text() + " v" + form.Label3->text().section(' ', 1), form.windowTitle());
-    QVERIFY(form.Label5->text().startsWith("Автор:"));
-    QVERIFY(!form.Label5->text().startsWith("Автор: "));
+    QCOMPARE(W(form.Label2)->text() + " v" + W(form.Label3)->text().section(' ', 1),
+             W(form).windowTitle());
+    QVERIFY(W(form.Label5)->text().startsWith("Автор:"));
+    QVERIFY(!W(form.Label5)->text().startsWith("Автор: "));
     // Captions are shown as they stand: markup is drawn as text, not obeyed.
     const QString markup("<b>www</b>");
     form.Label6->SetCaption(markup.toStdString());
-    QVERIFY(InkRight(form.Label6->grab().toImage()) >=
-            form.Label6->fontMetrics().horizontalAdvance(markup) - 3);
-    for (TLabel* label : {form.Label2, form.Label3, form.Label5, form.Label6})
-        QCOMPARE(label->font(), form.font());
+    QVERIFY(InkRight(W(form.Label6)->grab().toImage()) >=
+            W(form.Label6)->fontMetrics().horizontalAdvance(markup) - 3);
+    for (QLabel* label : {W(form.Label2), W(form.Label3), W(form.Label5), W(form.Label6)})
+        QCOMPARE(label->font(), W(form).font());
 
-    const QPixmap picture = form.Image2->pixmap();
+    const QPixmap picture = W(form.Image2)->pixmap();
     QCOMPARE(picture.size(), QSize(62, 62));
     const QImage image = picture.toImage();
     QVERIFY(!image.hasAlphaChannel());
     QVERIFY(image.depth() >= 24);
 
     // Drawn unscaled at the top left corner: the picture's corner pixel lands on the widget's.
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage shown = form.Image2->grab().toImage();
+    W(form.PageControl1)->setCurrentWidget(W(form.TabSheet3));
+    W(form).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W(form)));
+    const QImage shown = W(form.Image2)->grab().toImage();
     QCOMPARE(shown.pixelColor(0, 0), image.pixelColor(0, 0));
     QCOMPARE(shown.pixelColor(61, 61), image.pixelColor(61, 61));
     QCOMPARE(shown.pixelColor(30, 40), image.pixelColor(30, 40));
-    QCOMPARE(shown.pixelColor(63, 63), form.palette().color(QPalette::Window));
+    QCOMPARE(shown.pixelColor(63, 63), W(form).palette().color(QPalette::Window));
 }
 
 void WindowLayoutTest::windowIcon() {
     TForm1 form;
-    QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
-    const QImage icon(QFINDTESTDATA("../../src/window/images/icon32.png"));
+    QVERIFY(W(form).windowIcon().availableSizes().contains(QSize(32, 32)));
+    const QImage icon(QFINDTESTDATA("../../../packaging/icons/32x32/korvella.png"));
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon.format(), QImage::Format_Indexed8);
     QVERIFY(icon.colorCount() <= 16);

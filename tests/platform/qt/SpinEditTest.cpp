@@ -7,29 +7,31 @@
 #include <climits>
 
 #include "platform/Spin.h"
+#include "platform/qt/QtWidgets.h"
 
 using namespace korvella::platform;
+using namespace korvella::platform::qt::test;
 
 namespace {
 
-// A shown form holding one unlimited spin edit and a button to move the focus to.
+// A shown form holding one unlimited W(spin) edit and a button to move the focus to.
 struct TSpinFixture {
     TForm form;
     TSpinEdit* spin;
     QWidget* other;
 
-    TSpinFixture() : form(96) {
-        spin = new TSpinEdit(form, &form, "SpinEdit2");
+    TSpinFixture() : form("Form1", 96) {
+        spin = new TSpinEdit(form, "SpinEdit2");
         spin->SetBounds(8, 32, 57, 22);
         spin->SetMinValue(0);
         spin->SetMaxValue(0);
         spin->SetValue(3);
-        other = new QLineEdit(&form);
+        other = new QLineEdit(&W(form));
         other->setGeometry(0, 80, 50, 20);
-        form.resize(200, 120);
-        form.show();
-        form.activateWindow();
-        spin->setFocus();
+        W(form).resize(200, 120);
+        W(form).show();
+        W(form).activateWindow();
+        W(spin)->setFocus();
     }
 
     QPoint UpButton() const { return ButtonRect(QStyle::SC_SpinBoxUp).center(); }
@@ -38,11 +40,11 @@ struct TSpinFixture {
 private:
     QRect ButtonRect(QStyle::SubControl control) const {
         QStyleOptionSpinBox option;
-        option.initFrom(spin);
+        option.initFrom(W(spin));
         option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
         option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
         option.frame = true;
-        return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, control, spin);
+        return W(spin)->style()->subControlRect(QStyle::CC_SpinBox, &option, control, W(spin));
     }
 };
 
@@ -83,7 +85,7 @@ void SpinEditTest::valueReadsTheText() {
     TSpinFixture f;
     f.spin->SetText(text.toStdString());
     QCOMPARE(f.spin->Value(), value);
-    QCOMPARE(f.spin->lineEdit()->text(), text);
+    QCOMPARE(W(f.spin)->lineEdit()->text(), text);
 }
 
 void SpinEditTest::valueWritesDecimalText() {
@@ -117,27 +119,27 @@ void SpinEditTest::stepsFromTheValueAsRead() {
     QFETCH(QString, after);
     TSpinFixture f;
     f.spin->SetText(text.toStdString());
-    QTest::keyClick(f.spin, Qt::Key(key));
-    QCOMPARE(f.spin->lineEdit()->text(), after);
+    QTest::keyClick(W(f.spin), Qt::Key(key));
+    QCOMPARE(W(f.spin)->lineEdit()->text(), after);
     // Ctrl does not multiply the step.
     f.spin->SetText("3");
-    QTest::keyClick(f.spin, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(W(f.spin), Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(f.spin->Text(), std::string("4"));
 }
 
 void SpinEditTest::buttonsStepAndRepeat() {
     TSpinFixture f;
-    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
-    const QStyle* style = f.spin->style();
-    QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, f.spin),
+    QVERIFY(QTest::qWaitForWindowExposed(&W(f.form)));
+    const QStyle* style = W(f.spin)->style();
+    QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, W(f.spin)),
              TSpinEdit::kRepeatDelayMs);
-    QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, f.spin),
+    QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, W(f.spin)),
              TSpinEdit::kRepeatIntervalMs);
 
-    QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.UpButton());
+    QTest::mouseClick(W(f.spin), Qt::LeftButton, {}, f.UpButton());
     QCOMPARE(f.spin->Text(), std::string("4"));
-    QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.DownButton());
-    QTest::mouseClick(f.spin, Qt::LeftButton, {}, f.DownButton());
+    QTest::mouseClick(W(f.spin), Qt::LeftButton, {}, f.DownButton());
+    QTest::mouseClick(W(f.spin), Qt::LeftButton, {}, f.DownButton());
     QCOMPARE(f.spin->Text(), std::string("2"));
 
     // Held down, the button steps at once, then repeats; released, it stops. Only lower bounds
@@ -146,12 +148,13 @@ void SpinEditTest::buttonsStepAndRepeat() {
     f.spin->SetValue(0);
     QElapsedTimer clock;
     QList<qint64> steps;
-    connect(f.spin->lineEdit(), &QLineEdit::textChanged, this, [&] { steps << clock.elapsed(); });
+    connect(W(f.spin)->lineEdit(), &QLineEdit::textChanged, this,
+            [&] { steps << clock.elapsed(); });
     clock.start();
-    QTest::mousePress(f.spin, Qt::LeftButton, {}, f.UpButton());
+    QTest::mousePress(W(f.spin), Qt::LeftButton, {}, f.UpButton());
     QCOMPARE(f.spin->Value(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(steps.size() >= 3, 20 * TSpinEdit::kRepeatDelayMs);
-    QTest::mouseRelease(f.spin, Qt::LeftButton, {}, f.UpButton());
+    QTest::mouseRelease(W(f.spin), Qt::LeftButton, {}, f.UpButton());
     const auto early = [](int ms) { return ms * 19 / 20; };
     QVERIFY2(steps[1] - steps[0] >= early(TSpinEdit::kRepeatDelayMs),
              qPrintable(QString::number(steps[1] - steps[0])));
@@ -166,18 +169,18 @@ void SpinEditTest::buttonsStepAndRepeat() {
 
 void SpinEditTest::leavingTheBoxChangesNothing() {
     TSpinFixture f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(f.form)));
     for (const char* text : {"abc", "-4", "", "99999999999", " 7", "1.5"}) {
-        f.spin->setFocus();
-        QTRY_VERIFY(f.spin->hasFocus());
+        W(f.spin)->setFocus();
+        QTRY_VERIFY(W(f.spin)->hasFocus());
         f.spin->SetText(text);
         f.other->setFocus();
         QTRY_VERIFY(f.other->hasFocus());
         QCOMPARE(f.spin->Text(), std::string(text));
         // Enter in the box does not rewrite it either.
-        f.spin->setFocus();
-        QTRY_VERIFY(f.spin->hasFocus());
-        QTest::keyClick(f.spin, Qt::Key_Return);
+        W(f.spin)->setFocus();
+        QTRY_VERIFY(W(f.spin)->hasFocus());
+        QTest::keyClick(W(f.spin), Qt::Key_Return);
         QCOMPARE(f.spin->Text(), std::string(text));
     }
 }
@@ -199,8 +202,8 @@ void SpinEditTest::noLengthLimit() {
     TSpinFixture f;
     f.spin->SetText(std::string(40000, '7'));
     QCOMPARE(f.spin->Text().size(), std::size_t{40000});
-    f.spin->lineEdit()->end(false);
-    QTest::keyClicks(f.spin->lineEdit(), "8");
+    W(f.spin)->lineEdit()->end(false);
+    QTest::keyClicks(W(f.spin)->lineEdit(), "8");
     QCOMPARE(f.spin->Text().size(), std::size_t{40001});
 }
 

@@ -5,10 +5,12 @@
 #include <climits>
 #include <utility>
 
+#include "platform/qt/QtWidgets.h"
 #include "support/QtSentenceCheck.h"
 #include "window/Unit1.h"
 
 using korvella::window::TForm1;
+using namespace korvella::platform::qt::test;
 
 namespace {
 
@@ -27,14 +29,14 @@ struct TShownForm {
 
     TShownForm() {
         form.DoCreate();
-        createdSentence = form.Label1->text();
+        createdSentence = W(form.Label1)->text();
         auto original = form.Edit1->OnEnter;
         form.Edit1->OnEnter = [this, original] {
             ++enters;
             original();
         };
-        form.show();
-        form.activateWindow();
+        W(form).show();
+        W(form).activateWindow();
     }
 };
 
@@ -63,73 +65,73 @@ private slots:
 
 void WindowBehaviourTest::firstShowEntersTheEntryBox() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.form.Edit1));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W(s.form.Edit1)));
     QCOMPARE(s.enters, 1);
     QCOMPARE(s.form.ActiveControl(), s.form.Edit1);
     // The focus rule replaced the sentence made at creation.
-    QVERIFY(s.form.Label1->text() != s.createdSentence);
-    KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 3);
-    QCOMPARE(s.form.Edit1->text(), QString());
+    QVERIFY(W(s.form.Label1)->text() != s.createdSentence);
+    KORVELLA_VERIFY_SENTENCE(W(s.form.Label1)->text(), 3);
+    QCOMPARE(W(s.form.Edit1)->text(), QString());
     QCOMPARE(s.form.StatusBar1->SimpleText(), std::string());
-    QCOMPARE(s.form.PageControl1->currentWidget(), s.form.TabSheet1);
+    QCOMPARE(W(s.form.PageControl1)->currentWidget(), W(s.form.TabSheet1));
 }
 
 void WindowBehaviourTest::reactivationIsNoEnter() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
     QTRY_COMPARE(s.enters, 1);
-    const QString sentence = s.form.Label1->text();
+    const QString sentence = W(s.form.Label1)->text();
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    s.form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.form.Edit1));
+    W(s.form).activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W(s.form.Edit1)));
     QCOMPARE(s.enters, 1);
-    QCOMPARE(s.form.Label1->text(), sentence);
+    QCOMPARE(W(s.form.Label1)->text(), sentence);
 }
 
 void WindowBehaviourTest::tabAwayAndBack() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
     QTRY_COMPARE(s.enters, 1);
-    QTest::keyClick(s.form.Edit1, Qt::Key_Tab);
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_Tab);
     QTRY_COMPARE(s.form.ActiveControl(), s.form.PageControl1);
-    const QString sentence = s.form.Label1->text();
+    const QString sentence = W(s.form.Label1)->text();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.form.Edit1));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W(s.form.Edit1)));
     QCOMPARE(s.enters, 2);
     // The empty entry differs from the sentence, so coming back made a new one.
-    QVERIFY(s.form.Label1->text() != sentence);
+    QVERIFY(W(s.form.Label1)->text() != sentence);
 }
 
 void WindowBehaviourTest::clickOnATabFocusesThePageControl() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
     QTRY_COMPARE(s.enters, 1);
-    QTabBar* bar = s.form.PageControl1->tabBar();
+    QTabBar* bar = W(s.form.PageControl1)->tabBar();
     // Type the sentence without confirming it: coming back then keeps the sentence.
-    const QString sentence = s.form.Label1->text();
-    s.form.Edit1->setText(sentence);
+    const QString sentence = W(s.form.Label1)->text();
+    W(s.form.Edit1)->setText(sentence);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-    QCOMPARE(s.form.PageControl1->currentWidget(), s.form.TabSheet2);
+    QCOMPARE(W(s.form.PageControl1)->currentWidget(), W(s.form.TabSheet2));
     QTRY_COMPARE(s.form.ActiveControl(), s.form.PageControl1);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-    QCOMPARE(s.form.PageControl1->currentWidget(), s.form.TabSheet1);
+    QCOMPARE(W(s.form.PageControl1)->currentWidget(), W(s.form.TabSheet1));
     QCOMPARE(s.enters, 1);
-    QTest::mouseClick(s.form.Edit1, Qt::LeftButton);
+    QTest::mouseClick(W(s.form.Edit1), Qt::LeftButton);
     QTRY_COMPARE(s.enters, 2);
-    QCOMPARE(s.form.Label1->text(), sentence);
+    QCOMPARE(W(s.form.Label1)->text(), sentence);
     // With other text in the box, the same round trip makes a new sentence.
-    s.form.Edit1->setText("1.");
+    W(s.form.Edit1)->setText("1.");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-    QTest::mouseClick(s.form.Edit1, Qt::LeftButton);
+    QTest::mouseClick(W(s.form.Edit1), Qt::LeftButton);
     QTRY_COMPARE(s.enters, 3);
-    QVERIFY(s.form.Label1->text() != sentence);
-    QCOMPARE(s.form.Edit1->text(), QString("1."));
+    QVERIFY(W(s.form.Label1)->text() != sentence);
+    QCOMPARE(W(s.form.Edit1)->text(), QString("1."));
 }
 
 void WindowBehaviourTest::completionAndMismatch_data() {
@@ -159,35 +161,35 @@ void WindowBehaviourTest::completionAndMismatch() {
     QFETCH(int, enterKey);
     QFETCH(bool, completes);
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
     QTRY_COMPARE(s.enters, 1);
-    const QString sentence = s.form.Label1->text();
+    const QString sentence = W(s.form.Label1)->text();
     QString typed = prefix + sentence + suffix;
     typed.chop(chop);
-    QTest::keyClicks(s.form.Edit1, typed);
-    QCOMPARE(s.form.Edit1->text(), typed);
+    QTest::keyClicks(W(s.form.Edit1), typed);
+    QCOMPARE(W(s.form.Edit1)->text(), typed);
     const auto modifiers = enterKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-    QTest::keyClick(s.form.Edit1, Qt::Key(enterKey), modifiers);
+    QTest::keyClick(W(s.form.Edit1), Qt::Key(enterKey), modifiers);
     if (completes) {
-        QCOMPARE(s.form.Edit1->text(), QString());
-        QVERIFY(s.form.Label1->text() != sentence);
-        KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 3);
+        QCOMPARE(W(s.form.Edit1)->text(), QString());
+        QVERIFY(W(s.form.Label1)->text() != sentence);
+        KORVELLA_VERIFY_SENTENCE(W(s.form.Label1)->text(), 3);
         QCOMPARE(s.form.StatusBar1->SimpleText(), std::string("You time is:..."));
     } else {
-        QCOMPARE(s.form.Edit1->text(), typed);
-        QCOMPARE(s.form.Label1->text(), sentence);
+        QCOMPARE(W(s.form.Edit1)->text(), typed);
+        QCOMPARE(W(s.form.Label1)->text(), sentence);
         QCOMPARE(s.form.StatusBar1->SimpleText(), std::string());
     }
 }
 
 void WindowBehaviourTest::threeCompletions() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
     QTRY_COMPARE(s.enters, 1);
     QStringList statuses;
     for (int i = 0; i < 3; ++i) {
-        QTest::keyClicks(s.form.Edit1, s.form.Label1->text());
-        QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+        QTest::keyClicks(W(s.form.Edit1), W(s.form.Label1)->text());
+        QTest::keyClick(W(s.form.Edit1), Qt::Key_Return);
         statuses << StatusOf(s.form);
     }
     // Each status shows the stamps as they were before its completion: none, then the first,
@@ -205,23 +207,23 @@ void WindowBehaviourTest::threeCompletions() {
 
 void WindowBehaviourTest::keyPressSeesEachCharacterFirst() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
     QTRY_COMPARE(s.enters, 1);
     QList<char32_t> keys;
     QStringList textsSeen;
     auto original = s.form.Edit1->OnKeyPress;
     s.form.Edit1->OnKeyPress = [&](char32_t key) {
         keys << key;
-        textsSeen << s.form.Edit1->text();
+        textsSeen << W(s.form.Edit1)->text();
         original(key);
     };
-    QTest::keyClicks(s.form.Edit1, "1.2");
-    QTest::keyClick(s.form.Edit1, Qt::Key_Backspace);
-    QTest::keyClick(s.form.Edit1, Qt::Key_Left);  // no character: no event
-    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+    QTest::keyClicks(W(s.form.Edit1), "1.2");
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_Backspace);
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_Left);  // no character: no event
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_Return);
     QCOMPARE(keys, (QList<char32_t>{U'1', U'.', U'2', 8, 13}));
     QCOMPARE(textsSeen, (QStringList{"", "1", "1.", "1.2", "1."}));
-    QCOMPARE(s.form.Edit1->text(), QString("1."));
+    QCOMPARE(W(s.form.Edit1)->text(), QString("1."));
     QCOMPARE(s.form.StatusBar1->SimpleText(), std::string());
 }
 
@@ -229,77 +231,77 @@ void WindowBehaviourTest::entryHasNoLengthLimit() {
     TShownForm s;
     const QString longText(40000, QChar('7'));
     s.form.SetEntry(longText.toStdString());
-    QCOMPARE(s.form.Edit1->text().size(), 40000);
-    QTest::keyClicks(s.form.Edit1, "8");
-    QCOMPARE(s.form.Edit1->text().size(), 40001);
+    QCOMPARE(W(s.form.Edit1)->text().size(), 40000);
+    QTest::keyClicks(W(s.form.Edit1), "8");
+    QCOMPARE(W(s.form.Edit1)->text().size(), 40001);
 }
 
 void WindowBehaviourTest::restoreButton() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
     for (const char* text : {"abc", "-4", "", "2147483647", "1.5"}) {
         s.form.SpinEdit2->SetText(text);
-        QTest::mouseClick(s.form.Button1, Qt::LeftButton);
+        QTest::mouseClick(W(s.form.Button1), Qt::LeftButton);
         QCOMPARE(s.form.SpinEdit2->Text(), std::string("3"));
     }
     // Keyboard alone: Space on the focused button.
     s.form.SpinEdit2->SetText("9");
-    s.form.Button1->setFocus();
-    QTest::keyClick(s.form.Button1, Qt::Key_Space);
+    W(s.form.Button1)->setFocus();
+    QTest::keyClick(W(s.form.Button1), Qt::Key_Space);
     QCOMPARE(s.form.SpinEdit2->Text(), std::string("3"));
 }
 
 void WindowBehaviourTest::applyButtonChangesNothing() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
-    s.form.PageControl1->setCurrentWidget(s.form.TabSheet2);
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
+    W(s.form.PageControl1)->setCurrentWidget(W(s.form.TabSheet2));
     s.form.SpinEdit2->SetText("xyz");
-    const QString sentence = s.form.Label1->text();
-    QTest::mouseClick(s.form.Button2, Qt::LeftButton);
+    const QString sentence = W(s.form.Label1)->text();
+    QTest::mouseClick(W(s.form.Button2), Qt::LeftButton);
     QCOMPARE(s.form.SpinEdit2->Text(), std::string("xyz"));
-    QCOMPARE(s.form.Label1->text(), sentence);
+    QCOMPARE(W(s.form.Label1)->text(), sentence);
     QCOMPARE(s.form.StatusBar1->SimpleText(), std::string());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.form.Button2));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W(s.form.Button2)));
 }
 
 void WindowBehaviourTest::negativeCountStaysAndCompletesAtOnce() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
-    s.form.PageControl1->setCurrentWidget(s.form.TabSheet2);
-    s.form.SpinEdit2->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
+    W(s.form.PageControl1)->setCurrentWidget(W(s.form.TabSheet2));
+    W(s.form.SpinEdit2)->setFocus();
     QTRY_COMPARE(s.form.ActiveControl(), s.form.SpinEdit2);
-    s.form.SpinEdit2->lineEdit()->selectAll();
-    QTest::keyClicks(s.form.SpinEdit2, "-4");
-    QTest::keyClick(s.form.SpinEdit2, Qt::Key_Tab);  // leaving the box changes nothing
+    W(s.form.SpinEdit2)->lineEdit()->selectAll();
+    QTest::keyClicks(W(s.form.SpinEdit2), "-4");
+    QTest::keyClick(W(s.form.SpinEdit2), Qt::Key_Tab);  // leaving the box changes nothing
     QCOMPARE(s.form.SpinEdit2->Text(), std::string("-4"));
     QCOMPARE(s.form.GetCount(), -4);
-    s.form.PageControl1->setCurrentWidget(s.form.TabSheet1);
-    s.form.Edit1->setFocus();
+    W(s.form.PageControl1)->setCurrentWidget(W(s.form.TabSheet1));
+    W(s.form.Edit1)->setFocus();
     QTRY_COMPARE(s.form.ActiveControl(), s.form.Edit1);
-    QCOMPARE(s.form.Label1->text(), QString());
+    QCOMPARE(W(s.form.Label1)->text(), QString());
     // The empty entry matches the empty sentence: every Enter completes, stamps and all.
-    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_Return);
     QCOMPARE(StatusOf(s.form), QString("You time is:..."));
-    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_Return);
     const QString first = StatusOf(s.form).mid(QString("You time is:...").size());
     QVERIFY2(kStamp.match(first).hasMatch(), qPrintable(StatusOf(s.form)));
     QCOMPARE(StatusOf(s.form), "You time is:..." + first);
-    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_Return);
     QVERIFY2(StatusOf(s.form).startsWith("You time is:" + first + "..."),
              qPrintable(StatusOf(s.form)));
-    QCOMPARE(s.form.Label1->text(), QString());
+    QCOMPARE(W(s.form.Label1)->text(), QString());
     QCOMPARE(s.form.SpinEdit2->Text(), std::string("-4"));
 }
 
 void WindowBehaviourTest::clearedCountGivesAnEmptySentence() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
     s.form.SpinEdit2->SetText("");
     QCOMPARE(s.form.GetCount(), 0);
-    QTest::keyClicks(s.form.Edit1, s.form.Label1->text());
-    QTest::keyClick(s.form.Edit1, Qt::Key_Return);
-    QCOMPARE(s.form.Label1->text(), QString());
-    QCOMPARE(s.form.Label1->width(), 0);
+    QTest::keyClicks(W(s.form.Edit1), W(s.form.Label1)->text());
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_Return);
+    QCOMPARE(W(s.form.Label1)->text(), QString());
+    QCOMPARE(W(s.form.Label1)->width(), 0);
 }
 
 void WindowBehaviourTest::countBoxHasNoLimits() {
@@ -314,19 +316,19 @@ void WindowBehaviourTest::countBoxHasNoLimits() {
 
 void WindowBehaviourTest::newCountTakesEffectAtTheNextSentence() {
     TShownForm s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
     QTRY_COMPARE(s.enters, 1);
-    s.form.Edit1->setText("9.");
+    W(s.form.Edit1)->setText("9.");
     s.form.SpinEdit2->SetValue(5);
-    KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 3);
-    s.form.PageControl1->setCurrentWidget(s.form.TabSheet2);
-    s.form.SpinEdit2->setFocus();
+    KORVELLA_VERIFY_SENTENCE(W(s.form.Label1)->text(), 3);
+    W(s.form.PageControl1)->setCurrentWidget(W(s.form.TabSheet2));
+    W(s.form.SpinEdit2)->setFocus();
     QTRY_COMPARE(s.form.ActiveControl(), s.form.SpinEdit2);
-    KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 3);
-    s.form.PageControl1->setCurrentWidget(s.form.TabSheet1);
-    QTest::mouseClick(s.form.Edit1, Qt::LeftButton);
+    KORVELLA_VERIFY_SENTENCE(W(s.form.Label1)->text(), 3);
+    W(s.form.PageControl1)->setCurrentWidget(W(s.form.TabSheet1));
+    QTest::mouseClick(W(s.form.Edit1), Qt::LeftButton);
     QTRY_COMPARE(s.enters, 2);
-    KORVELLA_VERIFY_SENTENCE(s.form.Label1->text(), 5);
+    KORVELLA_VERIFY_SENTENCE(W(s.form.Label1)->text(), 5);
 }
 
 QTEST_MAIN(WindowBehaviourTest)

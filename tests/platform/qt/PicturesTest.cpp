@@ -2,14 +2,17 @@
 // compiles them in as raw pixels, and this decodes the PNGs with Qt to compare.
 #include <QtTest>
 
+#include "platform/qt/QtWidgets.h"
 #include "window/Unit1.h"
 
 using korvella::window::TForm1;
+using namespace korvella::platform::qt::test;
 
 namespace {
 
+// A PNG of the repository, by its path there.
 QImage CommittedPng(const char* name) {
-    const QString path = QFINDTESTDATA(QStringLiteral("../../src/window/images/") + name);
+    const QString path = QFINDTESTDATA(QStringLiteral("../../../") + name);
     QImage image(path);
     if (image.isNull()) qWarning("cannot read %s", name);
     return image;
@@ -54,29 +57,30 @@ void PicturesTest::aboutPicture_data() {
 // What the about page draws: the PNG unscaled at the top left, the window's colour beside it.
 void PicturesTest::aboutPicture() {
     QFETCH(int, pixelsPerInch);
-    const QImage png = CommittedPng("about.png").convertToFormat(QImage::Format_RGB32);
+    const QImage png =
+        CommittedPng("src/window/images/about.png").convertToFormat(QImage::Format_RGB32);
     QCOMPARE(png.size(), QSize(62, 62));
     TForm1 form(pixelsPerInch);
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage shown = form.Image2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    W(form.PageControl1)->setCurrentWidget(W(form.TabSheet3));
+    W(form).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W(form)));
+    const QImage shown = W(form.Image2)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(shown.width() > 62 && shown.height() > 62);
     const QString difference = FirstDifference(shown.copy(0, 0, 62, 62), png);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    const QRgb window = form.palette().color(QPalette::Window).rgb();
+    const QRgb window = W(form).palette().color(QPalette::Window).rgb();
     for (int x = 0; x < shown.width(); ++x) QCOMPARE(shown.pixel(x, 62), window);
     for (int y = 0; y < shown.height(); ++y) QCOMPARE(shown.pixel(62, y), window);
 }
 
 // The window icon is the 32 x 32 PNG, transparency included, and nothing else.
 void PicturesTest::windowIcon() {
-    const QImage png = CommittedPng("icon32.png");
+    const QImage png = CommittedPng("packaging/icons/32x32/korvella.png");
     QCOMPARE(png.format(), QImage::Format_Indexed8);
     TForm1 form;
-    QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    QCOMPARE(W(form).windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     const QImage shown =
-        form.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        W(form).windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
     const QString difference = FirstDifference(shown, png.convertToFormat(QImage::Format_ARGB32));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }

@@ -1,0 +1,193 @@
+// The Qt back end: the Qt widget behind each platform control. Only this back end and its own
+// tests include this header.
+//
+// Each control's object is a Qt widget that also derives from TQtImpl, which ties it to its
+// platform control: the platform's TControl owns it, and Qt's parent of it is the widget of
+// the control's parent, so nothing is deleted twice (a parent destroys its controls, the last
+// made first, before its own widget goes).
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/ComCtrls.h"
+#include "platform/ControlImpl.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/Spin.h"
+#include "platform/StdCtrls.h"
+
+namespace korvella::platform::qt {
+
+// The design face is not on Linux: a metric-compatible sans face Debian ships stands in. Asking
+// for the missing design face first would cost every start a fontconfig search.
+inline constexpr const char* kSubstituteFace = "Liberation Sans";
+
+// UTF-8 std::string <-> QString at the back end's boundary.
+[[nodiscard]] QString ToQt(const std::string& text);
+[[nodiscard]] std::string FromQt(const QString& text);
+
+// What every control's widget is as well.
+class TQtImpl : public TControlImpl {
+public:
+    TQtImpl(TControl& control, QWidget& widget);
+
+    [[nodiscard]] TControl& Control() const noexcept { return m_control; }
+    [[nodiscard]] QWidget& Widget() const noexcept { return m_widget; }
+
+    void Place(const TRect& rect) override;
+    [[nodiscard]] TRect ClientRect() const override;
+    void Focus() override;
+    [[nodiscard]] bool HasFocus() const override;
+
+private:
+    TControl& m_control;
+    QWidget& m_widget;
+};
+
+// The widget behind a control, and the control a widget (or the nearest of its parents)
+// belongs to.
+[[nodiscard]] QWidget& WidgetOf(const TControl& control);
+[[nodiscard]] TControl* ControlOf(QWidget* widget);
+// Where a new control's widget goes: its parent's widget.
+[[nodiscard]] QWidget* ParentWidget(TControl& parent);
+// A drawing as a QImage over its pixels (nothing copied).
+[[nodiscard]] QImage ImageOf(const TBitmap& bitmap);
+
+class TQtForm final : public QWidget, public TQtImpl {
+public:
+    explicit TQtForm(TForm& form);
+    ~TQtForm() override;
+    TQtForm(const TQtForm&) = delete;
+    TQtForm& operator=(const TQtForm&) = delete;
+
+    void Place(const TRect& rect) override;
+    // Stops following the focus, before the controls go.
+    void Detach();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FocusChanged(QWidget* now);
+    void ApplyTabOrder();
+
+    TForm& m_form;
+    QMetaObject::Connection m_focusConnection;
+    bool m_tabOrderApplied = false;
+};
+
+class TQtLabel final : public QLabel, public TQtImpl {
+public:
+    TQtLabel(TLabel& label, QWidget* parent);
+    void Place(const TRect& rect) override;
+
+    bool m_autoSize = true;
+};
+
+class TQtEdit final : public QLineEdit, public TQtImpl {
+public:
+    TQtEdit(TEdit& edit, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    void RaiseKeyPress(const QString& text);
+
+    TEdit& m_edit;
+};
+
+class TQtButton final : public QPushButton, public TQtImpl {
+public:
+    TQtButton(TButton& button, QWidget* parent);
+    void Place(const TRect& rect) override;
+    void FitCaption();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TQtGroupBox final : public QGroupBox, public TQtImpl {
+public:
+    TQtGroupBox(TGroupBox& groupBox, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TQtPageControl final : public QTabWidget, public TQtImpl {
+public:
+    TQtPageControl(TPageControl& pageControl, QWidget* parent);
+};
+
+class TQtTabSheet final : public QWidget, public TQtImpl {
+public:
+    explicit TQtTabSheet(TTabSheet& sheet);
+    // Its place and size are the page control's to set.
+    void Place(const TRect&) override {}
+};
+
+class TAnnouncer;
+
+class TQtStatusBar final : public QStatusBar, public TQtImpl {
+public:
+    TQtStatusBar(TStatusBar& statusBar, QWidget* parent);
+
+    QLabel* m_text;
+    TAnnouncer* m_announcer;
+};
+
+class TQtBevel final : public QFrame, public TQtImpl {
+public:
+    TQtBevel(TBevel& bevel, QWidget* parent);
+};
+
+class TQtImage final : public QLabel, public TQtImpl {
+public:
+    TQtImage(TImage& image, QWidget* parent);
+};
+
+class TQtSpinEdit final : public QAbstractSpinBox, public TQtImpl {
+public:
+    TQtSpinEdit(TSpinEdit& spinEdit, QWidget* parent);
+
+    void stepBy(int steps) override;
+    // Qt's accessible spin box reads the properties "value", "minimum", "maximum" and the step
+    // ("stepSize", newer Qt "singleStep"), which a plain QAbstractSpinBox lacks; they are kept
+    // in step with the text and the limits here.
+    void Publish();
+    void PublishValue();
+    using QAbstractSpinBox::lineEdit;
+
+protected:
+    [[nodiscard]] StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    TSpinEdit& m_spinEdit;
+};
+
+// The control's own widget class, for its back end's member functions.
+template <typename TWidget>
+[[nodiscard]] TWidget& QtOf(const TControl& control) {
+    return static_cast<TWidget&>(static_cast<TQtImpl&>(control.Impl()));
+}
+
+}  // namespace korvella::platform::qt
