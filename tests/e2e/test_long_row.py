@@ -1,0 +1,163 @@
+"""Rows longer than the raised frame: the number to type next stays in view inside the frame
+and follows what the entry box holds; the sentence's text (what a screen reader reads) stays
+whole.
+
+Whether the next number is in view is read off the screen: once it is typed, the entry box
+shows it at its right end in the same face, and that drawing (".NNN." from full stop to full
+stop) must be found in the frame as it stood just before."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+
+# (count, how many numbers are typed before each look at the frame)
+ROWS = [(12, (0, 5, 10, 11)), (1000, (0, 9, 60, 250))]
+# Mean difference of ink strength (0..1) between a drawing and the place it is found at. The
+# same text drawn twice measured 0.003 apart; other numbers 0.09 and more.
+SAME_TEXT = 0.04
+
+display = None
+
+
+def setUpModule():
+    global display
+    display = harness.Display(dpi=96)
+
+
+def tearDownModule():
+    display.close()
+
+
+def strength(pixels):
+    """Ink strength, 0 (background) to 1, of every pixel, rows of columns."""
+    bg = pixels.background()
+    return [[max(abs(a - b) for a, b in zip(pixels.rgb(x, y), bg)) / 255.0
+             for x in range(pixels.width)] for y in range(pixels.height)]
+
+
+def blots(ink):
+    """The connected blots of visible ink, each as (left, top, right, bottom)."""
+    height, width = len(ink), len(ink[0])
+    todo_all = {(x, y) for y in range(height) for x in range(width) if ink[y][x] > 0.25}
+    found = []
+    while todo_all:
+        seed = todo_all.pop()
+        blot, todo = [seed], [seed]
+        while todo:
+            x, y = todo.pop()
+            for n in ((x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                if n in todo_all:
+                    todo_all.discard(n)
+                    blot.append(n)
+                    todo.append(n)
+        xs, ys = [p[0] for p in blot], [p[1] for p in blot]
+        found.append((min(xs), min(ys), max(xs), max(ys)))
+    return found
+
+
+def full_stops(ink):
+    """The full stops, left to right: small blots on the text's baseline."""
+    found = blots(ink)
+    if not found:
+        return [], None
+    # Digits, not the text cursor (one column wide, reaching below the baseline).
+    baseline = max(b[3] for b in found if b[3] - b[1] >= 4 and b[2] > b[0])
+    stops = sorted(b for b in found if b[3] - b[1] <= 2 and b[2] - b[0] <= 2
+                   and abs(b[3] - baseline) <= 1)
+    return stops, baseline
+
+
+def best_match(template, ink, baseline):
+    """The least mean difference of `template` (rows ending at the baseline) over every place
+    along the baseline of `ink`."""
+    rows = len(template)
+    top = baseline - rows + 1
+    if top < 0:
+        return 1.0
+    width = len(template[0])
+    best = 1.0
+    for left in range(len(ink[0]) - width + 1):
+        total = sum(abs(template[r][c] - ink[top + r][left + c])
+                    for r in range(rows) for c in range(width))
+        best = min(best, total / (rows * width))
+    return best
+
+
+class LongRow(unittest.TestCase):
+    def check(self, count, checkpoints):
+        app = harness.Korvella()
+        try:
+            sentence = app.set_count(count)
+            bevel = app.device_rect(next(c for c in app.entry().parent
+                                         if c.getRoleName() == "filler"))
+            # Inside the frame's lines.
+            inside = (bevel[0] + 2, bevel[1] + 2, bevel[2] - 4, bevel[3] - 4)
+            entry_rect = app.device_rect(app.entry())
+            entry_inside = (entry_rect[0] + 2, entry_rect[1] + 2, entry_rect[2] - 4,
+                            entry_rect[3] - 4)
+            numbers = sentence.split(".")[:-1]
+            typed = ""
+            for done in checkpoints:
+                self.type_to(app, "".join(n + "." for n in numbers[:done]), typed)
+                typed = app.text_of(app.entry())
+                frame = harness.stable_crop(inside, what="the frame")
+                # The sentence's ink stays inside the frame: none reaches its lines.
+                blue = [x for x, _, c in frame.ink() if c[2] - max(c[0], c[1]) > 60]
+                self.assertTrue(blue and max(blue) < frame.width - 1,
+                                "count %d: the sentence stays inside the raised frame" % count)
+                # Type the next number; the entry box then shows it at its right end.
+                self.type_to(app, typed + numbers[done] + ".", typed)
+                typed = app.text_of(app.entry())
+                entry = harness.wait_for(lambda: self.without_cursor(entry_inside), 10,
+                                         "the entry box between the cursor's blinks")
+                score = self.find_next(frame, entry)
+                sys.stderr.write("count %d, %d typed: %r drawn in the frame with mean "
+                                 "difference %.3f\n" % (count, done, numbers[done], score))
+                self.assertLessEqual(score, SAME_TEXT, "count %d, %d typed: the next number, "
+                                     "%s, is in view" % (count, done, numbers[done]))
+            app.save_screenshot(display, "long-row-%d.png" % count)
+            self.assertEqual(app.sentence(), sentence, "the label's text stays the whole sentence")
+            self.assertTrue(harness.is_sentence(app.sentence(), count))
+        finally:
+            self.assertEqual(app.close(), 0)
+
+    @staticmethod
+    def without_cursor(rect):
+        """The entry box's pixels while the blinking text cursor is off: no blot taller than
+        the digits (the cursor touches the last full stop)."""
+        pixels = harness.screen_pixels().crop(rect)
+        heights = [b[3] - b[1] for b in blots(strength(pixels))]
+        digits = [h for h in heights if h >= 4]
+        return pixels if digits and max(digits) <= min(digits) + 1 else None
+
+    @staticmethod
+    def type_to(app, target, typed):
+        app.type_keypad(target[len(typed):])
+        harness.wait_for(lambda: app.text_of(app.entry()) == target, 60, "the typed part")
+
+    def find_next(self, frame, entry):
+        """How well the entry box's drawing of its last number, from the full stop before it
+        to its own, matches some place of the frame."""
+        entry_ink = strength(entry)
+        stops, baseline = full_stops(entry_ink)
+        self.assertTrue(stops, "the entry box shows the typed numbers")
+        # The first number has no full stop before it: from the text's start.
+        left = stops[-2][0] if len(stops) > 1 else min(b[0] for b in blots(entry_ink))
+        right = stops[-1][2]
+        # From the top of the digits (or higher) down to the baseline.
+        template = [row[left:right + 1] for row in entry_ink[max(0, baseline - 9):baseline + 1]]
+        frame_ink = strength(frame)
+        _, frame_baseline = full_stops(frame_ink)
+        self.assertIsNotNone(frame_baseline, "the frame shows text")
+        return best_match(template, frame_ink, frame_baseline)
+
+
+for _count, _checkpoints in ROWS:
+    setattr(LongRow, "test_count_%d" % _count,
+            lambda self, c=_count, k=_checkpoints: self.check(c, k))
+
+if __name__ == "__main__":
+    harness.run_tests(globals())
