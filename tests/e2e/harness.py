@@ -521,3 +521,25 @@ def run_tests(module_globals):
                   for test, _ in result.failures + result.errors})
     print("%d passed, %d failed" % (result.testsRun - failed, failed))
     sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)
+
+
+def run_each_density(script, densities, variable):
+    """Runs `script` once for each density, all at once, each in its own process (one process
+    reaches one accessibility bus), with the density in the environment `variable`; prints
+    their logs and one closing line over all, and exits with the result."""
+    children = [subprocess.Popen([sys.executable, script], stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT, text=True,
+                                 env=dict(os.environ, **{variable: str(dpi)}))
+                for dpi in densities]
+    passed = failed = 0
+    for dpi, child in zip(densities, children):
+        out = child.communicate()[0]
+        print("---- %d dpi ----\n%s" % (dpi, out), end="")
+        counts = re.findall(r"^(\d+) passed, (\d+) failed$", out, re.M)
+        if child.returncode == 0 and counts:
+            passed += int(counts[-1][0])
+        else:
+            passed += int(counts[-1][0]) if counts else 0
+            failed += int(counts[-1][1]) if counts and int(counts[-1][1]) else 1
+    print("%d passed, %d failed" % (passed, failed))
+    sys.exit(1 if failed else 0)

@@ -4,7 +4,6 @@ events (Enter on a focused button, Enter with modifiers in the entry box)."""
 
 import os
 import re
-import subprocess
 import sys
 import unittest
 
@@ -269,27 +268,8 @@ if DENSITY:
         dpi = DENSITY
 
 
-def run_each_density():
-    children = [subprocess.Popen([sys.executable, __file__], stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, text=True,
-                                 env=dict(os.environ, KORVELLA_SCREEN_DPI=str(dpi)))
-                for dpi in DENSITIES]
-    passed = failed = 0
-    for dpi, child in zip(DENSITIES, children):
-        out = child.communicate()[0]
-        print("---- %d dpi ----\n%s" % (dpi, out), end="")
-        counts = re.findall(r"^(\d+) passed, (\d+) failed$", out, re.M)
-        if child.returncode == 0 and counts:
-            passed += int(counts[-1][0])
-        else:
-            passed += int(counts[-1][0]) if counts else 0
-            failed += int(counts[-1][1]) if counts and int(counts[-1][1]) else 1
-    print("%d passed, %d failed" % (passed, failed))
-    sys.exit(1 if failed else 0)
-
-
 if __name__ == "__main__":
     if DENSITY:
         harness.run_tests(globals())
     else:
-        run_each_density()
+        harness.run_each_density(__file__, DENSITIES, "KORVELLA_SCREEN_DPI")

@@ -1,0 +1,116 @@
+"""Pictures and frames at other densities, on both of Qt's scaling paths (its own device pixel
+ratio, and QT_ENABLE_HIGHDPI_SCALING=0 with the program scaling its layout): the about picture
+is the drawing made for that density, pixel for pixel, and the settings frame's corners meet."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "art"))
+import harness  # noqa: E402
+import make_art  # noqa: E402
+
+DENSITIES = (96, 120, 144, 192)
+# Qt's device pixel ratio, or the program's own scaling with Qt's off.
+PATHS = {"Qt scaling": {}, "own scaling": {"QT_ENABLE_HIGHDPI_SCALING": "0"}}
+DESIGNED = 62
+
+
+def picture_size(dpi, path):
+    """The about picture's side in device pixels: the designed 62 carried by the scaling in
+    effect (the form's text-height rule, or Qt's ratio of the density to 96), halves up."""
+    if path == "own scaling":
+        text_height = (13 * dpi + 48) // 96
+        return (DESIGNED * text_height + 6) // 13
+    return (DESIGNED * dpi + 48) // 96
+
+
+def mean_difference(shot, left, top, reference):
+    size = len(reference)
+    total = 0
+    for y in range(size):
+        for x in range(size):
+            got = shot.rgb(left + x, top + y)
+            total += sum(abs(a - b) for a, b in zip(got, reference[y][x]))
+    return total / (3.0 * size * size)
+
+
+class Density:
+    dpi = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = harness.Display(dpi=cls.dpi)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def about_picture(self, path):
+        app = harness.Korvella(env=dict(PATHS[path], LC_ALL="C.UTF-8"))
+        try:
+            image = app.show_page("О программе", lambda: app.find_role("image").getState()
+                                  .contains(app.pyatspi.STATE_SHOWING) and app.find_role("image"))
+            x, y, _, _ = app.device_rect(image)
+            size = picture_size(self.dpi, path)
+            # A little of the page around it, for where the tree's rounding puts it.
+            shot = harness.stable_crop((x - 3, y - 3, size + 8, size + 8), what="the picture")
+            if self.dpi in (120, 144) and path == "own scaling":
+                app.save_screenshot(self.display, "about-%ddpi-own-scaling.png" % self.dpi)
+        finally:
+            self.assertEqual(app.close(), 0)
+        reference = make_art.draw(size, with_sky=True).pixels
+        best = min((mean_difference(shot, 3 + dx, 3 + dy, reference), dx, dy)
+                   for dx in range(-2, 3) for dy in range(-2, 3))
+        sys.stderr.write("%d dpi, %s: the %d px drawing is %.2f levels off at best (offset %d, "
+                         "%d)\n" % (self.dpi, path, size, best[0], best[1], best[2]))
+        self.assertLess(best[0], 1.0, "%d dpi, %s: the picture is the %d px drawing"
+                        % (self.dpi, path, size))
+
+    def test_about_picture_qt_scaling(self):
+        self.about_picture("Qt scaling")
+
+    def test_about_picture_own_scaling(self):
+        self.about_picture("own scaling")
+
+    def test_frame_corner(self):
+        """The settings frame's top line ends where its right line stands, not beyond it."""
+        for path in PATHS:
+            with self.subTest(path=path):
+                app = harness.Korvella(env=dict(PATHS[path], LC_ALL="C.UTF-8"))
+                try:
+                    app.click(app.tab("Настройка"))
+                    box = harness.wait_for(
+                        lambda: app.count_box().getState().contains(app.pyatspi.STATE_SHOWING)
+                        and app.count_box(), 10, "the settings page")
+                    pixels = harness.stable_crop(app.device_rect(box.parent), what="the frame")
+                finally:
+                    self.assertEqual(app.close(), 0)
+                bg = pixels.background()
+
+                def dark(x, y):
+                    return sum(bg) - sum(pixels.rgb(x, y)) > 90
+                rows = [y for y in range(pixels.height)
+                        if sum(dark(x, y) for x in range(pixels.width)) >= 0.5 * pixels.width]
+                cols = [x for x in range(pixels.width)
+                        if sum(dark(x, y) for y in range(pixels.height)) >= 0.6 * pixels.height]
+                self.assertTrue(rows and cols, "the frame's lines are found")
+                top, right = min(rows), max(cols)
+                end = max(x for x in range(pixels.width) if dark(x, top))
+                sys.stderr.write("%d dpi, %s: the top line ends at %d, the right line at %d\n"
+                                 % (self.dpi, path, end, right))
+                self.assertLessEqual(end, right, "%d dpi, %s: the top line overshoots the right "
+                                     "line" % (self.dpi, path))
+
+
+DENSITY = int(os.environ.get("KORVELLA_PICTURES_DPI", "0"))
+if DENSITY:
+    class AtDensity(Density, unittest.TestCase):
+        dpi = DENSITY
+
+if __name__ == "__main__":
+    if DENSITY:
+        harness.run_tests(globals())
+    else:
+        harness.run_each_density(__file__, DENSITIES, "KORVELLA_PICTURES_DPI")
