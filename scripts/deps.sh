@@ -10,8 +10,10 @@ build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
                python3 python3-pyatspi python3-xlib imagemagick weston desktop-file-utils appstream lintian
-               clang-format clang-tidy-14 cppcheck orca speech-dispatcher)
-test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R)
+               clang-format clang-tidy-14 cppcheck orca speech-dispatcher
+               qt6-gtk-platformtheme gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
+test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R
+              ar_EG.UTF-8 ja_JP.UTF-8)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
