@@ -34,7 +34,7 @@ void TDrillController::EntryKeyPress(char32_t key) {
     m_view.SetEntry({});
     NewSentence();
     // The message shows the stamps as they were before this completion.
-    m_view.SetStatus("You time is:" + m_previousStamp + "..." + m_lastStamp);
+    m_view.SetStatus(StatusText(m_previousStamp, m_lastStamp));
     m_previousStamp = std::move(m_lastStamp);
     m_lastStamp = m_currentTimeText();
 }
@@ -42,6 +42,11 @@ void TDrillController::EntryKeyPress(char32_t key) {
 void TDrillController::Finish() {
     m_previousStamp.clear();
     m_lastStamp.clear();
+}
+
+std::string TDrillController::StatusText(const std::string& previousStamp,
+                                         const std::string& lastStamp) {
+    return "You time is:" + previousStamp + "..." + lastStamp;
 }
 
 }  // namespace korvella::drill

@@ -46,6 +46,10 @@ public:
     void Finish();
     void NewSentence();
 
+    // The status line's timing message for two completion stamps.
+    [[nodiscard]] static std::string StatusText(const std::string& previousStamp,
+                                                const std::string& lastStamp);
+
     [[nodiscard]] const std::string& PreviousStamp() const noexcept { return m_previousStamp; }
     [[nodiscard]] const std::string& LastStamp() const noexcept { return m_lastStamp; }
 

@@ -1,5 +1,6 @@
 #include "runtime/TimeText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -102,6 +103,27 @@ private:
 
 std::string FormatLongTime(const std::tm& when, const char* localeName) {
     return TTimeLocale(localeName).Format(when);
+}
+
+std::vector<std::string> LongTimeSamples(const char* localeName) {
+    const TTimeLocale locale(localeName);
+    // Today's date and zone, so that a format naming the zone names the one the stamps will.
+    const std::time_t now = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&now, &when);
+    std::vector<std::string> samples;
+    const auto add = [&](int hour, int minuteAndSecond) {
+        when.tm_hour = hour;
+        when.tm_min = when.tm_sec = minuteAndSecond;
+        samples.push_back(locale.Format(when));
+    };
+    // Every hour (both halves of a 12-hour day, every hour digit) with every minute, the
+    // seconds the same: each tens digit meets each units digit beside every hour.
+    for (int hour = 0; hour < 24; ++hour)
+        for (int value = 0; value < 60; ++value) add(hour, value);
+    std::sort(samples.begin(), samples.end());
+    samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
+    return samples;
 }
 
 std::string CurrentTimeText() {

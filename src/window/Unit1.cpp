@@ -1,9 +1,11 @@
 #include "window/Unit1.h"
 
 #include <utility>
+#include <vector>
 
 #include "KorvellaInfo.h"
 #include "art/Pictures.h"
+#include "runtime/TimeText.h"
 
 namespace korvella::window {
 
@@ -39,6 +41,12 @@ TForm1::TForm1(int pixelsPerInch) : TForm("Form1", pixelsPerInch), m_drill(*this
     StatusBar1 = new TStatusBar(*this, "StatusBar1");
     StatusBar1->SetBounds(0, 101, 227, 19);
     StatusBar1->SetAlign(TAlign::alBottom);
+    // Room for the widest timing message the user's locale can write: its long time format may
+    // not fit the designed width.
+    std::vector<std::string> widest;
+    for (const std::string& stamp : runtime::LongTimeSamples())
+        widest.push_back(drill::TDrillController::StatusText(stamp, stamp));
+    StatusBar1->ReserveWidthFor(widest);
 
     SetActiveControl(Edit1);
     OnCreate = [this] { FormCreate(); };
@@ -57,6 +65,8 @@ void TForm1::BuildPracticePage() {
     Label1 = new TLabel(*TabSheet1, "Label1");
     Label1->SetBounds(3, 14, 0, 13);
     Label1->SetFontColor(clBlue);
+    // A row longer than the frame shows the part being typed, within the frame's edges.
+    Label1->SetMaxWidth(217 - 2 * 3);
 
     Label7 = new TLabel(*TabSheet1, "Label7");
     Label7->SetAutoSize(false);
@@ -68,6 +78,7 @@ void TForm1::BuildPracticePage() {
     Edit1->SetTabOrder(0);
     Edit1->OnEnter = [this] { Edit1Enter(); };
     Edit1->OnKeyPress = [this](char32_t key) { Edit1KeyPress(key); };
+    Edit1->OnChange = [this] { Edit1Change(); };
     // Screen readers announce the entry box by the instruction above it.
     Label7->SetFocusControl(Edit1);
 }
@@ -134,6 +145,9 @@ void TForm1::FormCreate() { m_drill.Start(); }
 void TForm1::Edit1Enter() { m_drill.EntryEnter(); }
 
 void TForm1::Edit1KeyPress(char32_t key) { m_drill.EntryKeyPress(key); }
+
+// The sentence follows the entry: what comes next stays in view.
+void TForm1::Edit1Change() { Label1->ScrollInView(Edit1->Text().size()); }
 
 void TForm1::Button1Click() { SpinEdit2->SetValue(3); }
 

@@ -54,6 +54,7 @@ public:
     void FormCreate();
     void Edit1Enter();
     void Edit1KeyPress(char32_t key);
+    void Edit1Change();
     void Button1Click();
 
     // IDrillView

@@ -12,13 +12,14 @@ import harness  # noqa: E402
 # Client area at 96 dpi, as designed.
 DESIGNED = (227, 120)
 PAGES = (0, 0, 225, 97)
-# (locale, whether the designed width is too narrow for its stamps)
+# (locale, the width the window opens with: "designed", "wider" where the designed width is
+# too narrow for the locale's stamps, or "any" where the status line's own room decides)
 LOCALES = [
-    ("ar_EG.UTF-8", True),
-    ("ja_JP.UTF-8", True),
-    ("en_US.UTF-8", False),
-    ("ru_RU.UTF-8", False),
-    ("C", False),
+    ("ar_EG.UTF-8", "wider"),
+    ("ja_JP.UTF-8", "any"),
+    ("en_US.UTF-8", "designed"),
+    ("ru_RU.UTF-8", "designed"),
+    ("C", "designed"),
 ]
 
 display = None
@@ -56,7 +57,7 @@ class LongTimes(unittest.TestCase):
             sys.stderr.write("%s: window %dx%d, status %r ends %d px before its box's right "
                              "edge (box %d px)\n" % (locale, opened[2], opened[3], status, margin,
                                                       shot.width))
-            if wider:
+            if wider != "designed":
                 app.save_screenshot(display, "status-%s.png" % locale.split(".")[0])
             self.assertGreaterEqual(margin, 2, "%s: the timing message is whole" % locale)
             # The status line spans the window; the page control keeps its place and size.
@@ -68,11 +69,12 @@ class LongTimes(unittest.TestCase):
                              "the window keeps the size it opened with")
         finally:
             self.assertEqual(app.close(), 0)
-        if wider:
-            self.assertGreater(opened[2], DESIGNED[0], "%s: opened wider than designed" % locale)
-            self.assertEqual(opened[3], DESIGNED[1], "%s: as high as designed" % locale)
-        else:
+        if wider == "designed":
             self.assertEqual(opened[2:], DESIGNED, "%s: the designed size" % locale)
+        else:
+            self.assertGreaterEqual(opened[2], DESIGNED[0] + (wider == "wider"),
+                                    "%s: opened wider than designed" % locale)
+            self.assertEqual(opened[3], DESIGNED[1], "%s: as high as designed" % locale)
 
 
 for _locale, _wider in LOCALES:

@@ -96,7 +96,7 @@ class Palettes(unittest.TestCase):
                                     "%s: the sentence %s on %s" % (what, ink, page))
             if dark:
                 r, g, b = ink
-                self.assertTrue(b > r + 40 and b > g + 20, "%s: the sentence is blue, not %s"
+                self.assertTrue(b > r + 20 and b > g + 20, "%s: the sentence is blue, not %s"
                                 % (what, ink))
             else:
                 # Anti-aliasing leaves even the glyphs' cores a little off the drawn colour.

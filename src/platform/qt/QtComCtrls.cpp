@@ -1,7 +1,11 @@
 // The Qt back end's page control, tab sheets and status bar.
 #include <QFont>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QProxyStyle>
 #include <QTabBar>
+
+#include <algorithm>
 
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/QtControls.h"
@@ -106,6 +110,20 @@ std::string TStatusBar::SimpleText() const {
 
 void TStatusBar::SetSimpleText(const std::string& text) {
     QtOf<qt::TQtStatusBar>(*this).m_text->setText(ToQt(text));
+}
+
+void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
+    auto& bar = QtOf<qt::TQtStatusBar>(*this);
+    const QFontMetrics metrics(bar.m_text->font());
+    int widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(ToQt(text)));
+    // A little room after the text, which its last glyph's ink may reach into.
+    bar.m_text->setMinimumWidth(widest + Form().Scale(2));
+    // The status line's own margins and size grip around it; the form widens to hold them all
+    // (its other controls keep their places, the status line spans it).
+    if (QLayout* layout = bar.layout()) layout->activate();
+    qt::QtOf<qt::TQtForm>(Form()).ReserveClientWidth(bar.minimumSizeHint().width());
 }
 
 void TStatusBar::Announce(const std::string& message) {

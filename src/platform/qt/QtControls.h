@@ -62,6 +62,11 @@ private:
 [[nodiscard]] TControl* ControlOf(QWidget* widget);
 // Where a new control's widget goes: its parent's widget.
 [[nodiscard]] QWidget* ParentWidget(TControl& parent);
+// The colour of what `widget` stands on: its parent's background, or the page of a page control.
+[[nodiscard]] QColor PageColor(const QWidget& widget);
+// `wanted` as text on `page`: as it is where it reads (4.5:1 at least), else the same hue made
+// lighter on a dark page (darker on a light one) until it does.
+[[nodiscard]] QColor Readable(const QColor& wanted, const QColor& page);
 // A drawing as a QImage over its pixels (nothing copied).
 [[nodiscard]] QImage ImageOf(const TBitmap& bitmap);
 
@@ -75,6 +80,8 @@ public:
     void Place(const TRect& rect) override;
     // Stops following the focus, before the controls go.
     void Detach();
+    // The client area is never narrower than `width` (a status text that must show whole).
+    void ReserveClientWidth(int width);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,14 +94,31 @@ private:
     TForm& m_form;
     QMetaObject::Connection m_focusConnection;
     bool m_tabOrderApplied = false;
+    int m_reservedWidth = 0;
 };
 
 class TQtLabel final : public QLabel, public TQtImpl {
 public:
     TQtLabel(TLabel& label, QWidget* parent);
     void Place(const TRect& rect) override;
+    // Shows the caption from character `at` on (the number before it, where that fits too),
+    // when the caption is wider than the label may be.
+    void ScrollTo(qsizetype at);
+    // A new caption is shown from its start.
+    void SetText(const QString& text);
 
     bool m_autoSize = true;
+    // The widest the label may grow, in design pixels; 0 for no limit.
+    int m_maxWidth = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    [[nodiscard]] int TextWidth() const;
+
+    // How far the caption is drawn to the left of the label's edge, in its pixels.
+    int m_offset = 0;
 };
 
 class TQtEdit final : public QLineEdit, public TQtImpl {

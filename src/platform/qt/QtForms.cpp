@@ -102,8 +102,13 @@ void TQtForm::Place(const TRect& rect) {
     // Qt sizes the client area; the frame is the window manager's.
     const TRect& design = m_form.DesignBounds();
     move(rect.Left, rect.Top);
-    resize(m_form.Scale(design.Width - kDesignFrameWidth),
+    resize(std::max(m_form.Scale(design.Width - kDesignFrameWidth), m_reservedWidth),
            m_form.Scale(design.Height - kDesignFrameHeight));
+}
+
+void TQtForm::ReserveClientWidth(int width) {
+    m_reservedWidth = width;
+    if (this->width() < width) resize(width, height());
 }
 
 void TQtForm::FocusChanged(QWidget* now) {

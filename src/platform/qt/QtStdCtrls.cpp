@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QRegion>
 #include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,66 @@ void StretchToFit(QWidget& widget, const QString& text, int width) {
 
 }  // namespace
 
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& color) {
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+QColor PageColor(const QWidget& widget) {
+    // A page of a page control is painted by the style, often lighter than any palette role:
+    // the style draws a little of it here, once, to read it back.
+    const QWidget* parent = widget.parentWidget();
+    const auto* stack = parent != nullptr ? parent->parentWidget() : nullptr;
+    const auto* pages = stack != nullptr ? qobject_cast<const QTabWidget*>(stack->parentWidget())
+                                         : nullptr;
+    if (pages == nullptr)
+        return parent != nullptr ? parent->palette().color(parent->backgroundRole())
+                                 : widget.palette().color(QPalette::Window);
+    QImage probe(32, 32, QImage::Format_RGB32);
+    probe.fill(pages->palette().color(QPalette::Window));
+    QPainter painter(&probe);
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(pages);
+    option.rect = probe.rect();
+    pages->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, pages);
+    painter.end();
+    return probe.pixelColor(probe.width() / 2, probe.height() / 2);
+}
+
+QColor Readable(const QColor& wanted, const QColor& page) {
+    // WCAG AA for text; a shade that must be moved aims higher, so that the cores of
+    // anti-aliased glyphs, a little nearer the page's colour, still reach it.
+    constexpr double kLeast = 4.5;
+    constexpr double kAim = 5.5;
+    if (Contrast(wanted, page) >= kLeast) return wanted;
+    // Towards white on a dark page, towards black on a light one: the same hue, lighter or
+    // darker, as far as it takes.
+    const QColor toward = Luminance(page) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+    const auto mix = [&](float a, float b, double t) { return static_cast<float>(a + (b - a) * t); };
+    QColor mixed = wanted;
+    for (int step = 1; step <= 64 && Contrast(mixed, page) < kAim; ++step) {
+        const double t = step / 64.0;
+        mixed = QColor::fromRgbF(mix(wanted.redF(), toward.redF(), t),
+                                 mix(wanted.greenF(), toward.greenF(), t),
+                                 mix(wanted.blueF(), toward.blueF(), t));
+    }
+    return mixed;
+}
+
 // ---- TQtLabel ----
 
 TQtLabel::TQtLabel(TLabel& label, QWidget* parent) : QLabel(parent), TQtImpl(label, *this) {
@@ -61,12 +123,61 @@ TQtLabel::TQtLabel(TLabel& label, QWidget* parent) : QLabel(parent), TQtImpl(lab
     setForegroundRole(QPalette::WindowText);
 }
 
+int TQtLabel::TextWidth() const { return fontMetrics().horizontalAdvance(text()); }
+
 void TQtLabel::Place(const TRect& rect) {
     if (!m_autoSize) StretchToFit(*this, text(), rect.Width);
-    const int textWidth = fontMetrics().horizontalAdvance(text());
-    // Beyond that a fixed-width label grows rather than cut its text.
-    const int width = m_autoSize ? textWidth : std::max(rect.Width, textWidth);
+    const int textWidth = TextWidth();
+    // Beyond that a fixed-width label grows rather than cut its text, up to its maximum.
+    int width = m_autoSize ? textWidth : std::max(rect.Width, textWidth);
+    if (m_maxWidth > 0) width = std::min(width, Control().Form().Scale(m_maxWidth));
+    m_offset = std::clamp(m_offset, 0, std::max(0, textWidth - width));
     setGeometry(rect.Left, rect.Top, width, rect.Height);
+}
+
+void TQtLabel::SetText(const QString& text) {
+    m_offset = 0;
+    setText(text);
+}
+
+void TQtLabel::ScrollTo(qsizetype at) {
+    const QString caption = text();
+    const int view = width();
+    const QFontMetrics metrics = fontMetrics();
+    const int full = metrics.horizontalAdvance(caption);
+    int offset = 0;
+    if (full > view) {
+        at = std::clamp<qsizetype>(at, 0, caption.size());
+        // The number before the next character, and the end of the one it starts (with the
+        // full stop after it).
+        qsizetype from = at;
+        while (from > 0 && !caption[from - 1].isDigit()) --from;
+        while (from > 0 && caption[from - 1].isDigit()) --from;
+        qsizetype to = at;
+        while (to < caption.size() && caption[to].isDigit()) ++to;
+        while (to < caption.size() && !caption[to].isDigit()) ++to;
+        const auto x = [&](qsizetype i) { return metrics.horizontalAdvance(caption.left(i)); };
+        const int start = x(from);
+        offset = x(to) - start <= view ? start : x(at);
+        offset = std::clamp(offset, 0, full - view);
+    }
+    if (offset == m_offset) return;
+    m_offset = offset;
+    update();
+}
+
+void TQtLabel::paintEvent(QPaintEvent* event) {
+    if (m_offset == 0) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Drawn as QLabel draws plain text, moved left by the offset; the label's edges clip it.
+    QPainter painter(this);
+    QRect area = contentsRect();
+    area.translate(-m_offset, 0);
+    area.setWidth(TextWidth() + 1);
+    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
+                          text(), foregroundRole());
 }
 
 // ---- TQtEdit ----
@@ -173,8 +284,22 @@ TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
 std::string TLabel::Caption() const { return FromQt(QtOf<qt::TQtLabel>(*this).text()); }
 
 void TLabel::SetCaption(const std::string& caption) {
-    QtOf<qt::TQtLabel>(*this).setText(ToQt(caption));
+    QtOf<qt::TQtLabel>(*this).SetText(ToQt(caption));
     ApplyBounds();
+}
+
+void TLabel::SetMaxWidth(int designWidth) {
+    QtOf<qt::TQtLabel>(*this).m_maxWidth = std::max(0, designWidth);
+    ApplyBounds();
+}
+
+void TLabel::ScrollInView(std::size_t index) {
+    const std::string caption = Caption();
+    // The byte index as a count of UTF-16 units, Qt's index.
+    const qsizetype at =
+        QString::fromUtf8(caption.data(), static_cast<qsizetype>(std::min(index, caption.size())))
+            .size();
+    QtOf<qt::TQtLabel>(*this).ScrollTo(at);
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
@@ -188,7 +313,9 @@ void TLabel::SetFontColor(TColor color) {
     if (IsSystemColor(color))
         p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
     else
-        p.setColor(QPalette::WindowText, QColor(RedOf(color), GreenOf(color), BlueOf(color)));
+        p.setColor(QPalette::WindowText,
+                   qt::Readable(QColor(RedOf(color), GreenOf(color), BlueOf(color)),
+                                qt::PageColor(label)));
     label.setPalette(p);
 }
 
