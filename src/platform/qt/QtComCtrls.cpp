@@ -3,6 +3,9 @@
 #include <QFontMetrics>
 #include <QLayout>
 #include <QProxyStyle>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
 
 #include <algorithm>
@@ -28,6 +31,51 @@ private:
     const TForm& m_form;
 };
 
+// Tabs whose captions are drawn here, centred in the room the compact metrics left: a style
+// that wraps another (qt6ct's does) lays its captions out with the wrapped style's wider
+// padding, which the compact tabs have no room for, and clips them on both sides.
+class TCaptionedTabBar final : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        // The current tab last, over its neighbours, as Qt's own tab bar draws it.
+        for (int i = 0; i < count(); ++i)
+            if (i != currentIndex()) DrawTab(painter, i);
+        if (currentIndex() >= 0) DrawTab(painter, currentIndex());
+    }
+
+private:
+    void DrawTab(QStylePainter& painter, int index) const {
+        QStyleOptionTab option;
+        initStyleOption(&option, index);
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        // The caption's room as the common style lays it out, with this bar's own metrics.
+        const QStyle& metrics = *style();
+        int shift = metrics.pixelMetric(QStyle::PM_TabBarTabShiftVertical, &option, this);
+        const int hSpace = metrics.pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this) / 2;
+        const int vSpace = metrics.pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this) / 2;
+        if (option.shape == QTabBar::RoundedSouth || option.shape == QTabBar::TriangularSouth)
+            shift = -shift;
+        QRect room = option.rect.adjusted(hSpace, shift - vSpace, -hSpace, vSpace);
+        if ((option.state & QStyle::State_Selected) != 0) room.setTop(room.top() - shift);
+        painter.drawItemText(room, Qt::AlignCenter | Qt::TextShowMnemonic, option.palette,
+                             (option.state & QStyle::State_Enabled) != 0, option.text,
+                             QPalette::WindowText);
+        if ((option.state & QStyle::State_HasFocus) != 0) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            const int width = option.fontMetrics.horizontalAdvance(option.text);
+            focus.rect = QRect(room.center().x() - width / 2 - 2, room.top(), width + 4,
+                               room.height())
+                             .intersected(option.rect.adjusted(2, 2, -2, -2));
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+};
+
 // The status font: the proportional face at the 8 points the layout was drawn for, at the
 // form's density, so that the whole timing message fits the designed width. Qt's default font
 // is 9 points and may resolve to a monospace face where only a few fonts are installed.
@@ -43,6 +91,7 @@ QFont StatusFont(const TForm& form) {
 
 TQtPageControl::TQtPageControl(TPageControl& pageControl, QWidget* parent)
     : QTabWidget(parent), TQtImpl(pageControl, *this) {
+    setTabBar(new TCaptionedTabBar(this));
     // A click on a tab takes the focus to the page control, as a keyboard user would expect.
     tabBar()->setFocusPolicy(Qt::StrongFocus);
     auto* style = new TCompactTabStyle(pageControl.Form());
