@@ -41,6 +41,14 @@ KEYS = [("7", 0, 0, 1, 1), ("8", 1, 0, 1, 1), ("9", 2, 0, 1, 1), ("+", 3, 0, 1, 
         ("0", 0, 3, 2, 1), (".", 2, 3, 1, 1)]
 
 
+# The about picture's designed side (at 96 dpi), and its sides at 120, 144 and 192 dpi: under
+# Qt's scaling 62 times the density over 96, halves up (78, 93, 124); under the program's own
+# scaling, with Qt's off, 62 carried by the form's text-height rule, 13 pixels to 16, 20 or 26
+# (76, 95, 124).
+ABOUT_SIZE = 62
+ABOUT_DENSITY_SIZES = (76, 78, 93, 95, 124)
+
+
 class Canvas:
     def __init__(self, size, background=None):
         self.size = size
@@ -156,10 +164,13 @@ def palette_png(canvas):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     outputs = {
-        "src/window/images/about.png": rgb_png(draw(62, with_sky=True)),
+        "src/window/images/about.png": rgb_png(draw(ABOUT_SIZE, with_sky=True)),
         # The window icon, in 16 colours; the desktop's other sizes are full colour.
         "packaging/icons/32x32/korvella.png": palette_png(draw(32, with_sky=False)),
     }
+    # The about picture drawn again for each density it is shown at, so that none is enlarged.
+    for size in ABOUT_DENSITY_SIZES:
+        outputs["src/window/images/about-%d.png" % size] = rgb_png(draw(size, with_sky=True))
     for size in (48, 64, 128, 256):
         outputs["packaging/icons/%dx%d/korvella.png" % (size, size)] = rgba_png(
             draw(size, with_sky=False))

@@ -8,8 +8,10 @@ import sys
 import tempfile
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+ABOUT_SIZES = (76, 78, 93, 95, 124)
 FILES = ["src/window/images/about.png"] + [
-    "packaging/icons/%dx%d/korvella.png" % (s, s) for s in (32, 48, 64, 128, 256)]
+    "packaging/icons/%dx%d/korvella.png" % (s, s) for s in (32, 48, 64, 128, 256)] + [
+    "src/window/images/about-%d.png" % s for s in ABOUT_SIZES]
 
 
 def header(path):
@@ -32,9 +34,15 @@ def main():
         failures.append("about.png is not 62x62 RGB")
     if header(os.path.join(ROOT, FILES[1])) != (32, 32, 4, 3):
         failures.append("the 32x32 icon is not a 16-colour palette image")
+    # The about picture at each density: its own size, 24-bit colour like the designed one.
+    for size in ABOUT_SIZES:
+        path = os.path.join(ROOT, "src/window/images/about-%d.png" % size)
+        if header(path) != (size, size, 8, 2):
+            failures.append("about-%d.png is not %dx%d RGB" % (size, size, size))
     for message in failures:
         print("FAIL:", message)
-    print("%d passed, %d failed" % (len(FILES) + 2 - len(failures), len(failures)))
+    print("%d passed, %d failed" % (len(FILES) + 2 + len(ABOUT_SIZES) - len(failures),
+                                    len(failures)))
     return 1 if failures else 0
 
 

@@ -183,6 +183,11 @@ public:
 class TQtImage final : public QLabel, public TQtImpl {
 public:
     TQtImage(TImage& image, QWidget* parent);
+
+    TPicture m_picture;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class TQtSpinEdit final : public QAbstractSpinBox, public TQtImpl {

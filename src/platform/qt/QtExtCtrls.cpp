@@ -1,5 +1,8 @@
 // The Qt back end's bevels and images.
+#include <QPainter>
 #include <QPixmap>
+
+#include <cmath>
 
 #include "platform/qt/QtControls.h"
 
@@ -19,6 +22,36 @@ TQtImage::TQtImage(TImage& image, QWidget* parent) : QLabel(parent), TQtImpl(ima
     setScaledContents(false);
 }
 
+void TQtImage::paintEvent(QPaintEvent*) {
+    if (m_picture.empty()) return;
+    // The designed size carried by the form's scaling and then Qt's, in device pixels (halves
+    // up): the drawing made for it is copied pixel for pixel; with none, the nearest larger one
+    // (else the largest) is scaled smoothly.
+    const qreal ratio = devicePixelRatioF();
+    const TForm& form = Control().Form();
+    const auto device = [&](int designPixels) {
+        return static_cast<int>(std::floor(form.Scale(designPixels) * ratio + 0.5));
+    };
+    const int width = device(m_picture.front().Width);
+    const int height = device(m_picture.front().Height);
+    const TBitmap* drawing = &m_picture.back();
+    for (const TBitmap& candidate : m_picture) {
+        if (candidate.Width >= width && candidate.Height >= height) {
+            drawing = &candidate;
+            break;
+        }
+    }
+    QPainter painter(this);
+    painter.scale(1 / ratio, 1 / ratio);
+    const QImage image = ImageOf(*drawing);
+    if (drawing->Width == width && drawing->Height == height) {
+        painter.drawImage(QPoint(0, 0), image);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, width, height), image);
+    }
+}
+
 }  // namespace qt
 
 TBevel::TBevel(TControl& parent, const char* name) : TControl(&parent, name) {
@@ -31,7 +64,11 @@ TImage::TImage(TControl& parent, const char* name) : TControl(&parent, name) {
 
 void TImage::SetPicture(TPicture picture) {
     if (picture.empty()) return;
-    qt::QtOf<qt::TQtImage>(*this).setPixmap(QPixmap::fromImage(qt::ImageOf(picture.front())));
+    auto& image = qt::QtOf<qt::TQtImage>(*this);
+    image.m_picture = picture;
+    // The designed drawing, which screen readers know it as a picture by; it is painted for
+    // the screen's density.
+    image.setPixmap(QPixmap::fromImage(qt::ImageOf(picture.front())));
 }
 
 void TImage::SetAccessibleName(const std::string& name) {
