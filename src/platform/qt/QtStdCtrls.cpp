@@ -1,5 +1,4 @@
 // The Qt back end's labels, edits, buttons and group boxes.
-#include <qdrawutil.h>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -260,10 +259,30 @@ void TQtGroupBox::paintEvent(QPaintEvent*) {
     const int gap = form.Scale(2);
     const QRect caption(indent, 0, metrics.horizontalAdvance(title()), metrics.height());
     const QRect frame = rect().adjusted(0, metrics.height() / 2, 0, 0);
+    // In device pixels, with lines a whole number of them wide, the one-pixel etching made
+    // thicker: a dark outline, and a light one a line's width below and to the right of it.
+    // (Qt's wider shaded frames run the top line out past the right one.)
+    const qreal ratio = devicePixelRatioF();
+    const auto device = [ratio](const QRect& r) {
+        const auto at = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+        return QRect(QPoint(at(r.left()), at(r.top())),
+                     QPoint(at(r.right() + 1) - 1, at(r.bottom() + 1) - 1));
+    };
+    const int line = std::max(1, static_cast<int>(std::lround(ratio)));
     painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
     if (!title().isEmpty())
-        painter.setClipRegion(QRegion(rect()) - caption.adjusted(-gap, 0, gap, 0));
-    qDrawShadeRect(&painter, frame, palette(), true, 1, 0);
+        painter.setClipRegion(QRegion(device(rect())) -
+                              device(caption.adjusted(-gap, 0, gap, 0)));
+    const QRect outer = device(frame);
+    const auto outline = [&painter, line](const QRect& r, const QColor& color) {
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), line), color);
+        painter.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), color);
+        painter.fillRect(QRect(r.left(), r.top(), line, r.height()), color);
+        painter.fillRect(QRect(r.right() - line + 1, r.top(), line, r.height()), color);
+    };
+    outline(outer.adjusted(line, line, 0, 0), palette().color(QPalette::Light));
+    outline(outer.adjusted(0, 0, -line, -line), palette().color(QPalette::Dark));
     painter.restore();
     style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
                           palette(), isEnabled(), title(), QPalette::WindowText);
