@@ -3,6 +3,7 @@ ratio, and QT_ENABLE_HIGHDPI_SCALING=0 with the program scaling its layout): the
 is the drawing made for that density, pixel for pixel, and the settings frame's corners meet."""
 
 import os
+import subprocess
 import sys
 import unittest
 
@@ -15,6 +16,19 @@ DENSITIES = (96, 120, 144, 192)
 # Qt's device pixel ratio, or the program's own scaling with Qt's off.
 PATHS = {"Qt scaling": {}, "own scaling": {"QT_ENABLE_HIGHDPI_SCALING": "0"}}
 DESIGNED = 62
+CAPTIONS = ("Восстановить", "Применить")
+
+
+def reference_width_ratio():
+    """How much wider the first button caption is than the second, both in the same face at
+    its own width: drawn large by ImageMagick, where hinting moves nothing much."""
+    widths = []
+    for caption in CAPTIONS:
+        out = subprocess.run(["convert", "-density", "72", "-font", "Liberation-Sans",
+                              "-pointsize", "200", "label:" + caption, "-trim", "-format", "%w",
+                              "info:"], check=True, capture_output=True, text=True).stdout
+        widths.append(int(out))
+    return widths[0] / widths[1]
 
 
 def picture_size(dpi, path):
@@ -73,6 +87,34 @@ class Density:
 
     def test_about_picture_own_scaling(self):
         self.about_picture("own scaling")
+
+    def test_button_captions_share_one_face(self):
+        """Neither caption is condensed beside the other: their widths keep the face's own
+        proportion."""
+        reference = reference_width_ratio()
+        for path in PATHS:
+            with self.subTest(path=path):
+                app = harness.Korvella(env=dict(PATHS[path], LC_ALL="C.UTF-8"))
+                try:
+                    app.click(app.tab("Настройка"))
+                    harness.wait_for(
+                        lambda: app.count_box().getState().contains(app.pyatspi.STATE_SHOWING),
+                        10, "the settings page")
+                    widths = []
+                    for caption in CAPTIONS:
+                        button = harness.stable_crop(
+                            app.device_rect(app.find_role("push button", caption)),
+                            what="the button")
+                        text = [x for x, _, c in button.ink() if max(c) < 110]
+                        widths.append(max(text) - min(text) + 1)
+                finally:
+                    self.assertEqual(app.close(), 0)
+                ratio = widths[0] / widths[1] / reference
+                sys.stderr.write("%d dpi, %s: captions %r px wide, %.3f of the face's own "
+                                 "proportion\n" % (self.dpi, path, widths, ratio))
+                self.assertAlmostEqual(ratio, 1.0, delta=0.04,
+                                       msg="%d dpi, %s: one caption condensed beside the other"
+                                       % (self.dpi, path))
 
     def test_frame_corner(self):
         """The settings frame's top line ends where its right line stands, not beyond it."""

@@ -68,9 +68,9 @@ private:
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
             const int width = option.fontMetrics.horizontalAdvance(option.text);
-            focus.rect = QRect(room.center().x() - width / 2 - 2, room.top(), width + 4,
-                               room.height())
-                             .intersected(option.rect.adjusted(2, 2, -2, -2));
+            focus.rect =
+                QRect(room.center().x() - width / 2 - 2, room.top(), width + 4, room.height())
+                    .intersected(option.rect.adjusted(2, 2, -2, -2));
             painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
         }
     }

@@ -26,7 +26,9 @@ namespace {
 // The substitute face is wider than the one the layout was drawn with: text that no longer
 // fits its control's designed width is narrowed a little to fit, so that it stays clear of what
 // was drawn around it (a group box's frame, a button's edges), never so far that it reads badly.
-void StretchToFit(QWidget& widget, const QString& text, int width) {
+// The stretch `text` needs to fit `width` in the widget's inherited face, unstretched where it
+// fits.
+int StretchFor(const QWidget& widget, const QString& text, int width) {
     constexpr int kLeastStretch = 90;
     // The inherited face unstretched (AnyStretch draws as Unstretched and shares its cache).
     QFont fitted = widget.font();
@@ -35,7 +37,8 @@ void StretchToFit(QWidget& widget, const QString& text, int width) {
     const qreal room = width - 1;
     const qreal natural = QFontMetricsF(fitted).horizontalAdvance(text);
     int stretch = QFont::AnyStretch;
-    if (natural > room) {
+    // Nothing to fit, or nowhere yet (a control not placed).
+    if (natural > room && room > 0) {
         // Each stretch is a font of its own to load, so start from the estimate and step down
         // only as far as rounding to whole pixels needs.
         stretch = std::max(kLeastStretch, static_cast<int>(std::floor(100.0 * room / natural)));
@@ -43,9 +46,25 @@ void StretchToFit(QWidget& widget, const QString& text, int width) {
         while (stretch > kLeastStretch && QFontMetricsF(fitted).horizontalAdvance(text) > room)
             fitted.setStretch(--stretch);
     }
-    const int current = widget.font().stretch();
-    const auto drawn = [](int s) { return s == QFont::AnyStretch ? int(QFont::Unstretched) : s; };
-    if (drawn(stretch) != drawn(current)) widget.setFont(fitted);
+    return stretch;
+}
+
+[[nodiscard]] int Drawn(int stretch) {
+    return stretch == QFont::AnyStretch ? int(QFont::Unstretched) : stretch;
+}
+
+void SetStretch(QWidget& widget, int stretch) {
+    if (Drawn(stretch) == Drawn(widget.font().stretch())) return;
+    QFont fitted = widget.font();
+    fitted.setStretch(stretch);
+    widget.setFont(fitted);
+}
+
+// The substitute face is wider than the one the layout was drawn with: text that no longer
+// fits its control's designed width is narrowed a little to fit, so that it stays clear of what
+// was drawn around it (a group box's frame, a button's edges), never so far that it reads badly.
+void StretchToFit(QWidget& widget, const QString& text, int width) {
+    SetStretch(widget, StretchFor(widget, text, width));
 }
 
 }  // namespace
@@ -74,8 +93,8 @@ QColor PageColor(const QWidget& widget) {
     // the style draws a little of it here, once, to read it back.
     const QWidget* parent = widget.parentWidget();
     const auto* stack = parent != nullptr ? parent->parentWidget() : nullptr;
-    const auto* pages = stack != nullptr ? qobject_cast<const QTabWidget*>(stack->parentWidget())
-                                         : nullptr;
+    const auto* pages =
+        stack != nullptr ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
     if (pages == nullptr)
         return parent != nullptr ? parent->palette().color(parent->backgroundRole())
                                  : widget.palette().color(QPalette::Window);
@@ -99,7 +118,9 @@ QColor Readable(const QColor& wanted, const QColor& page) {
     // Towards white on a dark page, towards black on a light one: the same hue, lighter or
     // darker, as far as it takes.
     const QColor toward = Luminance(page) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
-    const auto mix = [&](float a, float b, double t) { return static_cast<float>(a + (b - a) * t); };
+    const auto mix = [&](float a, float b, double t) {
+        return static_cast<float>(a + (b - a) * t);
+    };
     QColor mixed = wanted;
     for (int step = 1; step <= 64 && Contrast(mixed, page) < kAim; ++step) {
         const double t = step / 64.0;
@@ -240,7 +261,22 @@ void TQtButton::Place(const TRect& rect) {
 }
 
 void TQtButton::FitCaption() {
-    StretchToFit(*this, text(), width() - 2 * Control().Form().Scale(4));
+    // Inside the button's two-pixel edges, as the classic platform's buttons give their
+    // captions. Buttons side by side share one width of face: the narrowest any of them needs,
+    // so that no caption looks condensed beside another.
+    const auto room = [](const TQtButton& button) {
+        return button.width() - 2 * button.Control().Form().Scale(2);
+    };
+    const QList<TQtButton*> row =
+        parentWidget() != nullptr
+            ? parentWidget()->findChildren<TQtButton*>(QString(), Qt::FindDirectChildrenOnly)
+            : QList<TQtButton*>{this};
+    int stretch = QFont::AnyStretch;
+    for (const TQtButton* button : row) {
+        const int needed = StretchFor(*button, button->text(), room(*button));
+        if (Drawn(needed) < Drawn(stretch)) stretch = needed;
+    }
+    for (TQtButton* button : row) SetStretch(*button, stretch);
 }
 
 // ---- TQtGroupBox ----
@@ -272,8 +308,7 @@ void TQtGroupBox::paintEvent(QPaintEvent*) {
     painter.save();
     painter.scale(1 / ratio, 1 / ratio);
     if (!title().isEmpty())
-        painter.setClipRegion(QRegion(device(rect())) -
-                              device(caption.adjusted(-gap, 0, gap, 0)));
+        painter.setClipRegion(QRegion(device(rect())) - device(caption.adjusted(-gap, 0, gap, 0)));
     const QRect outer = device(frame);
     const auto outline = [&painter, line](const QRect& r, const QColor& color) {
         painter.fillRect(QRect(r.left(), r.top(), r.width(), line), color);
