@@ -13,8 +13,8 @@
 
 #include "drill/DrillController.h"
 #include "drill/Sentence.h"
-#include "runtime/TimeText.h"
 #include "support/FakeDrillView.h"
+#include "runtime/TimeText.h"
 
 namespace {
 
