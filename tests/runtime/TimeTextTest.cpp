@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <ctime>
 #include <ostream>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ namespace {
 
 using korvella::runtime::CurrentTimeText;
 using korvella::runtime::FormatLongTime;
+using korvella::runtime::LongTimeSamples;
 
 std::tm At(int hour, int minute, int second) {
     std::tm t{};
@@ -70,6 +73,52 @@ INSTANTIATE_TEST_SUITE_P(Locales, LongTimeFormat,
                                            TLocaleCase{"ko_KR.EUC-KR", 13, 5, 9, "13시 05분 09초"},
                                            TLocaleCase{"ko_KR.UTF-8", 13, 5, 9, "13시 05분 09초"},
                                            TLocaleCase{"ru_RU.KOI8-R", 13, 5, 9, "13:05:09"}));
+
+// How wide a text is in a made-up face: one digit (`widest`) wider than the others, and every
+// other byte a width of its own, so that the 12-hour markers (and any other words) differ.
+int MadeUpWidth(const std::string& text, int widest) {
+    int width = 0;
+    for (const unsigned char c : text) {
+        if (c >= '0' && c <= '9')
+            width += c - '0' == widest ? 3 : 1;
+        else
+            width += 1 + (c * 37 + widest) % 5;
+    }
+    return width;
+}
+
+// The samples reach the widest time of day the locale can write, in faces whose widest digit is
+// any digit: compared with every second of a day, as the locale formats it here.
+TEST(LongTimeSamples, ReachTheWidestTimeOfDay) {
+    for (const char* name : {"C", "en_US.UTF-8", "ru_RU.UTF-8", "ar_EG.UTF-8", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LocaleAvailable(name)) << name << " is not installed";
+        const std::vector<std::string> samples = LongTimeSamples(name);
+        locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr);
+        ASSERT_NE(loc, nullptr);
+        const char* format = nl_langinfo_l(T_FMT, loc);
+        const std::time_t now = std::time(nullptr);
+        std::tm when{};
+        localtime_r(&now, &when);
+        std::vector<int> widestDay(10, 0);
+        for (int second = 0; second < 24 * 60 * 60; ++second) {
+            when.tm_hour = second / 3600;
+            when.tm_min = second / 60 % 60;
+            when.tm_sec = second % 60;
+            char buffer[128];
+            const std::string text(buffer, strftime_l(buffer, sizeof buffer, format, &when, loc));
+            for (int digit = 0; digit < 10; ++digit)
+                widestDay[digit] = std::max(widestDay[digit], MadeUpWidth(text, digit));
+        }
+        freelocale(loc);
+        for (int digit = 0; digit < 10; ++digit) {
+            int widestSample = 0;
+            for (const std::string& sample : samples)
+                widestSample = std::max(widestSample, MadeUpWidth(sample, digit));
+            EXPECT_EQ(widestSample, widestDay[digit]) << "widest digit " << digit;
+        }
+    }
+}
 
 TEST(LongTimeFormat, UnknownLocaleFallsBackToC) {
     EXPECT_EQ(FormatLongTime(At(23, 59, 58), "xx_NOWHERE.UTF-8"), "23:59:58");
