@@ -111,8 +111,11 @@ class LongRow(unittest.TestCase):
                 # Type the next number; the entry box then shows it at its right end.
                 self.type_to(app, typed + numbers[done] + ".", typed)
                 typed = app.text_of(app.entry())
-                entry = harness.wait_for(lambda: self.without_cursor(entry_inside), 10,
-                                         "the entry box between the cursor's blinks")
+                # The digits' height, from the frame, which has no cursor.
+                heights = sorted(b[3] - b[1] for b in blots(strength(frame)) if b[3] - b[1] >= 4)
+                digit_height = heights[len(heights) // 2]
+                entry = harness.wait_for(lambda: self.without_cursor(entry_inside, digit_height),
+                                         10, "the entry box between the cursor's blinks")
                 score = self.find_next(frame, entry)
                 sys.stderr.write("count %d, %d typed: %r drawn in the frame with mean "
                                  "difference %.3f\n" % (count, done, numbers[done], score))
@@ -125,13 +128,12 @@ class LongRow(unittest.TestCase):
             self.assertEqual(app.close(), 0)
 
     @staticmethod
-    def without_cursor(rect):
+    def without_cursor(rect, digit_height):
         """The entry box's pixels while the blinking text cursor is off: no blot taller than
-        the digits (the cursor touches the last full stop)."""
+        the digits (the cursor, one line high, touches the last full stop)."""
         pixels = harness.screen_pixels().crop(rect)
         heights = [b[3] - b[1] for b in blots(strength(pixels))]
-        digits = [h for h in heights if h >= 4]
-        return pixels if digits and max(digits) <= min(digits) + 1 else None
+        return pixels if heights and max(heights) <= digit_height + 1 else None
 
     @staticmethod
     def type_to(app, target, typed):

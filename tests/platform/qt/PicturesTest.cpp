@@ -49,28 +49,35 @@ private slots:
 
 void PicturesTest::aboutPicture_data() {
     QTest::addColumn<int>("pixelsPerInch");
-    QTest::newRow("96 dpi") << 96;
-    // The control grows with the text; the picture keeps its own size.
-    QTest::newRow("144 dpi") << 144;
+    QTest::addColumn<QString>("png");
+    QTest::addColumn<int>("side");
+    QTest::newRow("96 dpi") << 96 << "src/window/images/about.png" << 62;
+    // At other densities, the drawing made for the designed 62 pixels carried by the form's
+    // scaling.
+    QTest::newRow("120 dpi") << 120 << "src/window/images/about-76.png" << 76;
+    QTest::newRow("144 dpi") << 144 << "src/window/images/about-95.png" << 95;
+    QTest::newRow("192 dpi") << 192 << "src/window/images/about-124.png" << 124;
 }
 
-// What the about page draws: the PNG unscaled at the top left, the window's colour beside it.
+// What the about page draws: the PNG for the density, unscaled at the top left, the window's
+// colour beside it.
 void PicturesTest::aboutPicture() {
     QFETCH(int, pixelsPerInch);
-    const QImage png =
-        CommittedPng("src/window/images/about.png").convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(png.size(), QSize(62, 62));
+    QFETCH(QString, png);
+    QFETCH(int, side);
+    const QImage expected = CommittedPng(qPrintable(png)).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), QSize(side, side));
     TForm1 form(pixelsPerInch);
     W(form.PageControl1)->setCurrentWidget(W(form.TabSheet3));
     W(form).show();
     QVERIFY(QTest::qWaitForWindowExposed(&W(form)));
     const QImage shown = W(form.Image2)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(shown.width() > 62 && shown.height() > 62);
-    const QString difference = FirstDifference(shown.copy(0, 0, 62, 62), png);
+    QVERIFY(shown.width() > side && shown.height() > side);
+    const QString difference = FirstDifference(shown.copy(0, 0, side, side), expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     const QRgb window = W(form).palette().color(QPalette::Window).rgb();
-    for (int x = 0; x < shown.width(); ++x) QCOMPARE(shown.pixel(x, 62), window);
-    for (int y = 0; y < shown.height(); ++y) QCOMPARE(shown.pixel(62, y), window);
+    for (int x = 0; x < shown.width(); ++x) QCOMPARE(shown.pixel(x, side), window);
+    for (int y = 0; y < shown.height(); ++y) QCOMPARE(shown.pixel(side, y), window);
 }
 
 // The window icon is the 32 x 32 PNG, transparency included, and nothing else.
