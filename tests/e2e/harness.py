@@ -184,7 +184,7 @@ def screen_pixels():
     return Pixels(width, height, data)
 
 
-def stable_crop(rect, differs_from=None, what="the screen"):
+def stable_crop(rect, differs_from=None, what="the screen", timeout=10):
     """The screen's pixels in rect once two grabs in a row agree, hold ink and differ from the
     given earlier pixels: the window has finished painting."""
     state = {"last": None}
@@ -196,7 +196,7 @@ def stable_crop(rect, differs_from=None, what="the screen"):
             return pixels
         return None
 
-    return wait_for(settled, 10, what)
+    return wait_for(settled, timeout, what)
 
 
 def ink_columns(pixels, threshold=60):
@@ -221,21 +221,13 @@ def contrast(a, b):
 
 
 def text_colour(pixels, background=None):
-    """The colour text is drawn in within `pixels`: among the ink pixels farthest from the
-    background (the glyphs' cores, not their anti-aliased edges), the commonest."""
+    """The colour text is drawn in within `pixels`: the ink pixel farthest from the background,
+    where a glyph covers a whole pixel (anti-aliased edges only lie between the two)."""
     bg = background or pixels.background()
     ink = pixels.ink(40, bg)
     if not ink:
         return None
-
-    def distance(c):
-        return max(abs(c[i] - bg[i]) for i in range(3))
-    far = max(distance(c) for _, _, c in ink)
-    counts = {}
-    for _, _, c in ink:
-        if distance(c) >= 0.85 * far:
-            counts[c] = counts.get(c, 0) + 1
-    return max(counts, key=counts.get)
+    return max((c for _, _, c in ink), key=lambda c: contrast(c, bg))
 
 
 def wait_for(predicate, timeout=10.0, what="condition"):

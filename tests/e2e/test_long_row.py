@@ -99,11 +99,11 @@ class LongRow(unittest.TestCase):
             entry_inside = (entry_rect[0] + 2, entry_rect[1] + 2, entry_rect[2] - 4,
                             entry_rect[3] - 4)
             numbers = sentence.split(".")[:-1]
-            typed = ""
+            typed, frame = "", None
             for done in checkpoints:
                 self.type_to(app, "".join(n + "." for n in numbers[:done]), typed)
                 typed = app.text_of(app.entry())
-                frame = harness.stable_crop(inside, what="the frame")
+                frame = self.frame_after(inside, frame if done else None)
                 # The sentence's ink stays inside the frame: none reaches its lines.
                 blue = [x for x, _, c in frame.ink() if c[2] - max(c[0], c[1]) > 60]
                 self.assertTrue(blue and max(blue) < frame.width - 1,
@@ -134,6 +134,17 @@ class LongRow(unittest.TestCase):
         pixels = harness.screen_pixels().crop(rect)
         heights = [b[3] - b[1] for b in blots(strength(pixels))]
         return pixels if heights and max(heights) <= digit_height + 1 else None
+
+    @staticmethod
+    def frame_after(rect, before):
+        """The frame once it has finished painting what was typed: changed from `before`, where
+        it changes within a few seconds (a frame that stays put is checked as it stands)."""
+        if before is not None:
+            try:
+                return harness.stable_crop(rect, before.data, "the frame to follow", timeout=5)
+            except AssertionError:
+                pass
+        return harness.stable_crop(rect, what="the frame")
 
     @staticmethod
     def type_to(app, target, typed):
