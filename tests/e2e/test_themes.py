@@ -106,7 +106,7 @@ class Palettes(unittest.TestCase):
             self.assertGreaterEqual(harness.contrast(harness.text_colour(other),
                                                      other.background()), READABLE)
             if dark:
-                app.save_screenshot(display, "practice-%s.png" % what.replace(" ", "-"))
+                app.save_screenshot(display, "practice-%s.png" % slug(what, "-"))
         finally:
             self.assertEqual(app.close(), 0)
 
@@ -123,7 +123,7 @@ class TabCaptions(unittest.TestCase):
             rects = {caption: app.device_rect(app.tab(caption)) for caption in CAPTIONS}
             pixels = harness.stable_crop(app.device_rect(app.page_list()), what="the tabs")
             bar = app.device_rect(app.page_list())
-            app.save_screenshot(display, "tabs-%s.png" % what.replace(" ", "-"))
+            app.save_screenshot(display, "tabs-%s.png" % slug(what, "-"))
         finally:
             self.assertEqual(app.close(), 0)
         widths = {}
@@ -145,15 +145,16 @@ class TabCaptions(unittest.TestCase):
                                    msg="%s: %s is as wide as it is whole" % (what, caption))
 
 
-def _name(what):
-    return "".join(c if c.isalnum() else "_" for c in what.lower())
+def slug(what, joiner="_"):
+    """`what` in lower-case letters and digits, words joined by `joiner`."""
+    return joiner.join("".join(c if c.isalnum() else " " for c in what.lower()).split())
 
 
 for _number, (_what, _env, _dark) in enumerate(PALETTES):
-    setattr(Palettes, "test_%d_%s" % (_number, _name(_what)),
+    setattr(Palettes, "test_%d_%s" % (_number, slug(_what)),
             lambda self, w=_what, e=_env, d=_dark: self.check(w, e, d))
 for _number, (_what, _env) in enumerate(STYLES):
-    setattr(TabCaptions, "test_%d_%s" % (_number, _name(_what)),
+    setattr(TabCaptions, "test_%d_%s" % (_number, slug(_what)),
             lambda self, w=_what, e=_env: self.check(w, e))
 
 if __name__ == "__main__":

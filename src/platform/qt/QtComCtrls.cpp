@@ -113,6 +113,24 @@ TQtStatusBar::TQtStatusBar(TStatusBar& statusBar, QWidget* parent)
     m_announcer = new TAnnouncer(this);
 }
 
+void TQtStatusBar::showEvent(QShowEvent* event) {
+    QStatusBar::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    // Shown before the window is: where the text's reserved room and the status line's
+    // margins and size grip do not fit, the form opens wider by what is missing.
+    const int wanted = m_text->minimumWidth();
+    QLayout* box = layout();
+    if (wanted <= 0 || box == nullptr) return;
+    // The room the text has when it asks for none.
+    m_text->setMinimumWidth(0);
+    box->activate();
+    const int missing = wanted - m_text->width();
+    m_text->setMinimumWidth(wanted);
+    if (missing > 0)
+        QtOf<TQtForm>(Control().Form()).ReserveClientWidth(window()->width() + missing);
+}
+
 }  // namespace qt
 
 using qt::FromQt;
@@ -167,12 +185,9 @@ void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
     int widest = 0;
     for (const std::string& text : texts)
         widest = std::max(widest, metrics.horizontalAdvance(ToQt(text)));
-    // A little room after the text, which its last glyph's ink may reach into.
+    // A little room after the text, which its last glyph's ink may reach into. The status line
+    // lays itself out (margins, size grip) as it is first shown, and widens the form then.
     bar.m_text->setMinimumWidth(widest + Form().Scale(2));
-    // The status line's own margins and size grip around it; the form widens to hold them all
-    // (its other controls keep their places, the status line spans it).
-    if (QLayout* layout = bar.layout()) layout->activate();
-    qt::QtOf<qt::TQtForm>(Form()).ReserveClientWidth(bar.minimumSizeHint().width());
 }
 
 void TStatusBar::Announce(const std::string& message) {

@@ -173,6 +173,12 @@ public:
 
     QLabel* m_text;
     TAnnouncer* m_announcer;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_shown = false;
 };
 
 class TQtBevel final : public QFrame, public TQtImpl {
