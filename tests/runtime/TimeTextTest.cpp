@@ -10,7 +10,7 @@
 #include <vector>
 
 #include <langinfo.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not <clocale>
 #include <unistd.h>
 
 #include "runtime/TimeText.h"
