@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/ComCtrls.h"
 #include "platform/ControlImpl.h"
@@ -119,6 +120,10 @@ private:
 
     // How far the caption is drawn to the left of the label's edge, in its pixels.
     int m_offset = 0;
+    // The caption's width, and where each of its characters starts: laid out once per caption
+    // and face, so that a keystroke in a long row costs no layout. Empty until needed.
+    mutable int m_textWidth = -1;
+    std::vector<int> m_edges;
 };
 
 class TQtEdit final : public QLineEdit, public TQtImpl {

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -143,10 +145,16 @@ TQtLabel::TQtLabel(TLabel& label, QWidget* parent) : QLabel(parent), TQtImpl(lab
     setForegroundRole(QPalette::WindowText);
 }
 
-int TQtLabel::TextWidth() const { return fontMetrics().horizontalAdvance(text()); }
+int TQtLabel::TextWidth() const {
+    if (m_textWidth < 0) m_textWidth = fontMetrics().horizontalAdvance(text());
+    return m_textWidth;
+}
 
 void TQtLabel::Place(const TRect& rect) {
     if (!m_autoSize) StretchToFit(*this, text(), rect.Width);
+    // The face may have changed (a stretch, a new density).
+    m_textWidth = -1;
+    m_edges.clear();
     const int textWidth = TextWidth();
     // Beyond that a fixed-width label grows rather than cut its text, up to its maximum.
     int width = m_autoSize ? textWidth : std::max(rect.Width, textWidth);
@@ -157,16 +165,30 @@ void TQtLabel::Place(const TRect& rect) {
 
 void TQtLabel::SetText(const QString& text) {
     m_offset = 0;
+    m_textWidth = -1;
+    m_edges.clear();
     setText(text);
 }
 
 void TQtLabel::ScrollTo(qsizetype at) {
     const QString caption = text();
     const int view = width();
-    const QFontMetrics metrics = fontMetrics();
-    const int full = metrics.horizontalAdvance(caption);
+    const int full = TextWidth();
     int offset = 0;
     if (full > view) {
+        if (m_edges.empty()) {
+            QTextLayout layout(caption, font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            m_edges.reserve(static_cast<std::size_t>(caption.size()) + 1);
+            for (qsizetype i = 0; i <= caption.size(); ++i)
+                m_edges.push_back(
+                    static_cast<int>(std::lround(line.cursorToX(static_cast<int>(i)))));
+        }
         at = std::clamp<qsizetype>(at, 0, caption.size());
         // The number before the next character, and the end of the one it starts (with the
         // full stop after it).
@@ -176,7 +198,7 @@ void TQtLabel::ScrollTo(qsizetype at) {
         qsizetype to = at;
         while (to < caption.size() && caption[to].isDigit()) ++to;
         while (to < caption.size() && !caption[to].isDigit()) ++to;
-        const auto x = [&](qsizetype i) { return metrics.horizontalAdvance(caption.left(i)); };
+        const auto x = [this](qsizetype i) { return m_edges[static_cast<std::size_t>(i)]; };
         const int start = x(from);
         offset = x(to) - start <= view ? start : x(at);
         offset = std::clamp(offset, 0, full - view);
