@@ -99,10 +99,7 @@ class HighDensity(unittest.TestCase):
             self.assertTextNotCut(label, page)
 
     def test_settings_page(self):
-        self.app.click(self.app.tab("Настройка"))
-        box = harness.wait_for(
-            lambda: self.app.count_box().getState().contains(self.app.pyatspi.STATE_SHOWING),
-            10, "the settings page") and self.app.count_box()
+        box = self.app.show_settings()
         group = box.parent
         origin = self.app.extents(group)
         nodes = {"caption": [c for c in group if c.getRoleName() == "label"][0], "count": box,

@@ -11,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 
-TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)?"
+TIME = harness.TIME
 BOTH_STAMPS = re.compile(r"You time is:(%s)\.\.\.(%s)$" % (TIME, TIME))
 COUNT_LABEL = "Количество чисел в одном предложении"
 
