@@ -11,6 +11,9 @@ test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 li
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
                python3 python3-pyatspi python3-xlib imagemagick weston desktop-file-utils appstream lintian
                clang-format clang-tidy-14 cppcheck orca speech-dispatcher)
+# setxkbmap for the keyboard-layout tests; the GTK platform theme GNOME uses, for the screen
+# reader's tests under it.
+test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
 test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R)
 
 case "${1:-build}" in

@@ -336,9 +336,17 @@ class Korvella:
         self.window_id = None
         if "DISPLAY" in os.environ:
             self.window_id = wait_for(self._find_window, 20, "the Korvella window")
+        if environment.get("QT_QPA_PLATFORMTHEME") == "gtk3":
+            # A test run under the GTK platform theme must have it: a missing plugin would
+            # leave Qt's own theme and the run would prove nothing.
+            wait_for(lambda: self._maps_library("libgtk-3.so"), 20, "the GTK theme loaded")
         self.app = wait_for(self._find_app, 20, "korvella on the accessibility bus")
         if self.window_id:
             self.focus()
+
+    def _maps_library(self, name):
+        with open("/proc/%d/maps" % self.proc.pid) as maps:
+            return name in maps.read()
 
     def _find_window(self):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),

@@ -211,6 +211,28 @@ void TForm::PostCall(TNotifyEvent call) {
 
 namespace qt {
 
+// An environment variable set for the life of the object, then put back as it was.
+class TEnvironmentOverride {
+public:
+    TEnvironmentOverride(const char* name, const char* value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        qputenv(name, QByteArray(value));
+    }
+    ~TEnvironmentOverride() {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
+    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
 class TQtApplication final : public TApplicationImpl {
 public:
     explicit TQtApplication(const std::string& exeName) : m_name(exeName.begin(), exeName.end()) {
@@ -241,6 +263,11 @@ void TApplication::Initialize() {
     if (impl.m_app) return;
     {
         const qt::TStartupMessages messages(impl.m_name.data(), m_identity.NoDisplayHint.c_str());
+        // The GTK platform theme (GNOME's choice) starts the GTK library, whose own
+        // accessibility bridge would register this process with no windows in place of Qt's,
+        // and screen readers would find nothing. It stays off while Qt starts; the user's
+        // setting is back afterwards.
+        const qt::TEnvironmentOverride noGtkBridge("NO_AT_BRIDGE", "1");
         impl.m_app = std::make_unique<QApplication>(impl.m_argc, impl.m_argv);
     }
     // The Wayland app id, and the name docks match the window to its launcher by.
