@@ -284,8 +284,12 @@ void WindowLayoutTest::accessibility() {
     auto* status = W(form.StatusBar1)->findChild<QLabel*>("SimpleText");
     QVERIFY(status != nullptr);
     QCOMPARE(name(status), QString("You time is:..."));
+    // A screen reader reads the count box's value as a number: the count, 3.
     QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(W(form.SpinEdit2));
-    QVERIFY(spin->textInterface() != nullptr || spin->valueInterface() != nullptr);
+    QVERIFY(spin->valueInterface() != nullptr);
+    QCOMPARE(spin->valueInterface()->currentValue().toInt(), 3);
+    form.SpinEdit2->SetText("12");
+    QCOMPARE(spin->valueInterface()->currentValue().toInt(), 12);
     QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(W(form.Edit1));
     W(form.Edit1)->setText("12.5.");
     QCOMPARE(edit->textInterface()->text(0, edit->textInterface()->characterCount()),
