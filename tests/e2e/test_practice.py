@@ -124,6 +124,15 @@ class Practice(unittest.TestCase):
                          "three numbers again")
 
 
+class Closing(unittest.TestCase):
+    def test_a_close_soon_after_the_window_appears_ends_the_program(self):
+        # Each close counts, even one sent while the window is still settling in.
+        for run in range(10):
+            with self.subTest(run=run):
+                app = harness.Korvella(env={"LC_ALL": "C.UTF-8"})
+                self.assertEqual(app.close(), 0)
+
+
 class SentenceCheck(unittest.TestCase):
     """The harness's sentence check is as strict as the C++ one."""
 
