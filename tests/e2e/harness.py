@@ -513,6 +513,20 @@ class Korvella:
     def key(self, *keys):
         xdotool("key", "--delay", "15", *keys)
 
+    def minimum_size(self):
+        """The least size, in device pixels, the window asks its window manager for
+        (WM_NORMAL_HINTS), or None when it asks for none."""
+        from Xlib import Xutil, display as xdisplay
+        conn = xdisplay.Display()
+        try:
+            window = conn.create_resource_object("window", int(self.window_id))
+            hints = window.get_wm_normal_hints()
+            if hints is None or not hints.flags & Xutil.PMinSize:
+                return None
+            return hints.min_width, hints.min_height
+        finally:
+            conn.close()
+
     def window_geometry(self):
         """The window's place and size on the screen, in device pixels."""
         out = xdotool("getwindowgeometry", self.window_id)

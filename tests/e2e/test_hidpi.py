@@ -74,6 +74,8 @@ class HighDensity(unittest.TestCase):
         width, height = [int(v) for v in out.split("Geometry: ")[1].split()[0].split("x")]
         self.assertAlmostEqual(width, 227 * SCALE, delta=1.0)
         self.assertAlmostEqual(height, 120 * SCALE, delta=1.0)
+        # A window manager may shrink it no further.
+        self.assertEqual(self.app.minimum_size(), (width, height))
         self.assertAlmostEqual(self.scale, SCALE, delta=0.01)
         window = self.app.extents(self.app.window_node())
         bar = self.device(self.app.find_role("status bar"), window)

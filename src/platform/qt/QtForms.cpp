@@ -97,13 +97,56 @@ TQtForm::~TQtForm() { Detach(); }
 
 void TQtForm::Detach() { disconnect(m_focusConnection); }
 
-void TQtForm::Place(const TRect& rect) {
-    if (rect.Width <= 0 || rect.Height <= 0) return;
+QSize TQtForm::DesignSize() const {
     // Qt sizes the client area; the frame is the window manager's.
     const TRect& design = m_form.DesignBounds();
+    return QSize(m_form.Scale(design.Width - kDesignFrameWidth),
+                 m_form.Scale(design.Height - kDesignFrameHeight));
+}
+
+void TQtForm::Place(const TRect& rect) {
+    if (rect.Width <= 0 || rect.Height <= 0) return;
     move(rect.Left, rect.Top);
-    resize(m_form.Scale(design.Width - kDesignFrameWidth),
-           m_form.Scale(design.Height - kDesignFrameHeight));
+    // Smaller, the controls would run over each other (a window manager may shrink a window
+    // with no minimum to nothing).
+    setMinimumSize(DesignSize());
+    resize(DesignSize());
+    m_devicePixelRatio = devicePixelRatioF();
+}
+
+bool TQtForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal) ScreenChanged();
+    return handled;
+}
+
+void TQtForm::ScreenChanged() {
+    // Qt keeps the window's size in device pixels across monitors, so on a denser one it would
+    // show a fraction of the window. The size the user had is kept at the new density: under
+    // Qt's own scaling the device pixel ratio carries it, without it the monitor's dots per
+    // inch (a new text height for the whole layout).
+    const qreal ratio = devicePixelRatioF();
+    const bool ratioChanged = ratio != m_devicePixelRatio;
+    m_devicePixelRatio = ratio;
+    const int oldPixelsPerInch = m_form.PixelsPerInch();
+    if (const QScreen* now = screen())
+        m_form.SetPixelsPerInch(static_cast<int>(std::lround(now->logicalDotsPerInchY())));
+    const qreal densityChange = static_cast<qreal>(m_form.PixelsPerInch()) / oldPixelsPerInch;
+    if (densityChange != 1.0) {
+        QFont scaled = font();
+        scaled.setPixelSize(static_cast<int>(std::lround(scaled.pixelSize() * densityChange)));
+        setFont(scaled);
+    }
+    if (!ratioChanged && densityChange == 1.0) return;
+    // The size still reads as before the move; the window system's new size of the window
+    // comes after this, so the size is set once that is done.
+    const QSize least = DesignSize();
+    const QSize kept = QSize(static_cast<int>(std::lround(width() * densityChange)),
+                             static_cast<int>(std::lround(height() * densityChange)))
+                           .expandedTo(least);
+    setMinimumSize(least);
+    QMetaObject::invokeMethod(
+        this, [this, kept] { resize(kept); }, Qt::QueuedConnection);
 }
 
 void TQtForm::FocusChanged(QWidget* now) {
