@@ -60,7 +60,7 @@ class Completions:
     def complete(self):
         app = self.app
         status = app.complete_sentence()
-        label = [c for c in app.find_role("status bar") if c.getRoleName() == "label"][0]
+        label = app.status_label()
         self.status_rect = app.device_rect(label)
         previous = self.shots[-1][1].data if self.shots else None
         self.shots.append((status, stable_crop(self.status_rect, previous, "the new status")))

@@ -243,12 +243,16 @@ void WindowLayoutTest::statusBarFollowsTheBottomEdge() {
     QVERIFY(grip != nullptr);
     QVERIFY(grip->isVisible());
     const QRect pages = W(form.PageControl1)->geometry();
-    for (const QSize size : {QSize(400, 300), QSize(150, 90), QSize(227, 120)}) {
+    for (const QSize size : {QSize(400, 300), QSize(260, 121), QSize(227, 120)}) {
         W(form).resize(size);
         QTRY_COMPARE(W(form).size(), size);
         QCOMPARE(W(form.StatusBar1)->geometry(), QRect(0, size.height() - 19, size.width(), 19));
         QCOMPARE(W(form.PageControl1)->geometry(), pages);
     }
+    // The designed size is the least: smaller, the status line would run over the pages.
+    W(form).resize(150, 90);
+    QTRY_COMPARE(W(form).size(), QSize(227, 120));
+    QVERIFY(W(form.StatusBar1)->geometry().top() >= pages.bottom());
 }
 
 void WindowLayoutTest::accessibility() {
