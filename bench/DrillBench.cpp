@@ -13,12 +13,14 @@
 
 #include "drill/DrillController.h"
 #include "drill/Sentence.h"
-#include "support/FakeDrillView.h"
 #include "runtime/TimeText.h"
+#include "support/FakeDrillView.h"
 
 namespace {
 
-using namespace korvella;
+namespace drill = korvella::drill;
+namespace runtime = korvella::runtime;
+namespace testing = korvella::testing;
 
 // The locale the time text is formatted in, as the environment names it.
 std::string LocaleLabel() {

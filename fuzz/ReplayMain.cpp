@@ -3,9 +3,9 @@
 // of files; a target that finds a fault aborts, which fails the run.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <vector>
 
@@ -16,13 +16,14 @@ namespace {
 bool Replay(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::cerr << "cannot read " << path.string() << "\n";
         return false;
     }
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
-    std::fprintf(stderr, "replaying %s (%zu bytes)\n", path.c_str(), bytes.size());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::cerr << "replaying " << path.string() << " (" << bytes.size() << " bytes)\n";
+    const std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
+    LLVMFuzzerTestOneInput(input.data(), input.size());
     return true;
 }
 
@@ -46,9 +47,9 @@ int main(int argc, char** argv) {
     }
     // An empty corpus would pass without testing anything.
     if (replayed == 0) {
-        std::fprintf(stderr, "no inputs to replay\n");
+        std::cerr << "no inputs to replay\n";
         return 1;
     }
-    std::fprintf(stderr, "%d inputs replayed\n", replayed);
+    std::cerr << replayed << " inputs replayed\n";
     return 0;
 }

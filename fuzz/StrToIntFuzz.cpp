@@ -45,7 +45,7 @@ std::optional<std::int64_t> Reference(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string text(data, data + size);
     const auto expected = Reference(text);
     const auto actual = korvella::runtime::TryStrToInt(text);
     if (expected.has_value() != actual.has_value() || (expected && *expected != *actual)) {

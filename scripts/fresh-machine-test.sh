@@ -7,6 +7,8 @@
 # usage: scripts/fresh-machine-test.sh
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=identity.sh
+source "$repo/scripts/identity.sh"
 
 step() { printf '\n== fresh machine: %s (at %ds) ==\n' "$*" "$SECONDS"; }
 die() {
@@ -110,7 +112,7 @@ grep -q 'debconf: unable to initialize frontend' "$work/run.log" \
 
 step "the README's package recipe: (cd build/release && cpack -G DEB)"
 arch=$(in_root "$work/build-root" 'dpkg --print-architecture')
-deb_name=korvella_1.0_$arch.deb
+deb_name=korvella_${KORVELLA_VERSION}_$arch.deb
 logged cpack.log in_root "$work/build-root" 'cd /src/build/release && cpack -G DEB' \
     || die "cpack could not build the package after the build set-up."
 deb=$work/build-root/src/build/release/$deb_name
@@ -173,18 +175,18 @@ start_and_find() {
     pid=$!
     pids+=("$pid")
     for _ in $(seq 300); do
-        window=$(DISPLAY=$display xdotool search --name '^Korvella v1.0$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+        window=$(DISPLAY=$display xdotool search --name "^$KORVELLA_NAME v$KORVELLA_VERSION\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$window" ] || die "$label: no window titled \"Korvella v1.0\" appeared: $(cat "$work/korvella.log")"
+    [ -n "$window" ] || die "$label: no window titled \"$KORVELLA_NAME v$KORVELLA_VERSION\" appeared: $(cat "$work/korvella.log")"
     DISPLAY=$display xwininfo -id "$window" | grep -q 'Map State: IsViewable' \
         || die "$label: the window is not shown: $(DISPLAY=$display xwininfo -id "$window")"
     echo "$label: window $window is shown ($(DISPLAY=$display xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'))"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     for _ in $(seq 50); do
-        DISPLAY=$display xdotool search --name '^Korvella v1.0$' >/dev/null 2>&1 || return 0
+        DISPLAY=$display xdotool search --name "^$KORVELLA_NAME v$KORVELLA_VERSION\$" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
 }

@@ -16,7 +16,7 @@ bash scripts/deps.sh test
 step "formatting (.clang-format)"
 find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
-step "lint: clang-tidy-14 (.clang-tidy) and cppcheck on src/, any finding fails"
+step "lint: clang-tidy-14 (.clang-tidy) and cppcheck on the sources, tests, benchmarks and fuzz target; any finding fails"
 lint_start=$SECONDS
 cmake --preset lint
 cmake --build --preset lint -j "$jobs"

@@ -20,8 +20,9 @@ namespace {
 
 // A compiled-in drawing, as the program shows it (its pixels are Qt's ARGB32).
 QImage Picture(const korvella::platform::TBitmap& bitmap) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): QImage reads bytes
     return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels), bitmap.Width, bitmap.Height,
-                  bitmap.Width * 4, QImage::Format_ARGB32);
+                  static_cast<qsizetype>(bitmap.Width) * 4, QImage::Format_ARGB32);
 }
 
 }  // namespace

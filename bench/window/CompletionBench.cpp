@@ -5,7 +5,8 @@
 #include <QKeyEvent>
 
 #include <algorithm>
-#include <cstdio>
+#include <iomanip>
+#include <iostream>
 #include <vector>
 
 #include "drill/Sentence.h"
@@ -40,7 +41,7 @@ double MedianMicroseconds(korvella::window::TForm1& form, int count, int rounds,
             QApplication::processEvents();
         }
         samples.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
-        if (!form.Edit1->Text().empty()) std::fprintf(stderr, "the completion did not happen\n");
+        if (!form.Edit1->Text().empty()) std::cerr << "the completion did not happen\n";
     }
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
@@ -58,10 +59,9 @@ int main(int argc, char** argv) {
     for (const int count : {3, korvella::drill::kMaxSentenceCount}) {
         const double dirty = MedianMicroseconds(form, count, 300, TRepaint::DirtyRegions);
         const double whole = MedianMicroseconds(form, count, 300, TRepaint::WholeWindow);
-        std::printf(
-            "completion in a shown window, count %d: median %.1f us with the event loop's "
-            "repaint, %.1f us repainting the whole window (300 rounds each)\n",
-            count, dirty, whole);
+        std::cout << std::fixed << std::setprecision(1) << "completion in a shown window, count "
+                  << count << ": median " << dirty << " us with the event loop's repaint, " << whole
+                  << " us repainting the whole window (300 rounds each)\n";
     }
     return 0;
 }

@@ -110,6 +110,8 @@ public:
     // stays 96 and the toolkit scales the whole window instead. (The back end's.)
     explicit TForm(const char* name, int pixelsPerInch = 0);
     ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
     void SetCaption(const std::string& caption);
     void SetColor(TColor color);

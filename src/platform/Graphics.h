@@ -17,9 +17,13 @@ enum TColor : std::uint32_t {
 };
 
 [[nodiscard]] constexpr bool IsSystemColor(TColor color) noexcept { return (color >> 31) != 0; }
-[[nodiscard]] constexpr int RedOf(TColor color) noexcept { return color & 0xFF; }
-[[nodiscard]] constexpr int GreenOf(TColor color) noexcept { return (color >> 8) & 0xFF; }
-[[nodiscard]] constexpr int BlueOf(TColor color) noexcept { return (color >> 16) & 0xFF; }
+[[nodiscard]] constexpr int RedOf(TColor color) noexcept { return static_cast<int>(color & 0xFF); }
+[[nodiscard]] constexpr int GreenOf(TColor color) noexcept {
+    return static_cast<int>((color >> 8) & 0xFF);
+}
+[[nodiscard]] constexpr int BlueOf(TColor color) noexcept {
+    return static_cast<int>((color >> 16) & 0xFF);
+}
 
 // One drawing of a picture: Width x Height pixels, rows top to bottom, each pixel 0xAARRGGBB
 // (straight, not premultiplied, alpha).

@@ -6,9 +6,11 @@ build=$1
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../../scripts/identity.sh
+source "$(dirname "$0")/../../scripts/identity.sh"
 
 cmake --install "$build" --prefix "$stage/usr" >/dev/null
-id=example.korvella.Korvella
+id=$KORVELLA_APP_ID
 for path in bin/korvella share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/doc/korvella/copyright share/doc/korvella/changelog.gz \
             share/man/man1/korvella.1.gz share/man/ru/man1/korvella.1.gz; do
@@ -36,10 +38,10 @@ echo "staged install: ok"
 
 (cd "$stage" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$stage/deb" >/dev/null)
 arch=$(dpkg --print-architecture)
-deb=$stage/deb/korvella_1.0_$arch.deb
-[ -f "$deb" ] || fail "cpack wrote no korvella_1.0_$arch.deb: $(ls "$stage/deb")"
+deb=$stage/deb/korvella_${KORVELLA_VERSION}_$arch.deb
+[ -f "$deb" ] || fail "cpack wrote no korvella_${KORVELLA_VERSION}_$arch.deb: $(ls "$stage/deb")"
 [ "$(dpkg-deb -f "$deb" Package)" = korvella ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = 1.0 ] || fail "package version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$KORVELLA_VERSION" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed: $depends"

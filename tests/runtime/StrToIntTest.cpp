@@ -26,8 +26,8 @@ void PrintTo(const TConversionCase& c, std::ostream* os) {
         if (byte >= 0x20 && byte < 0x7f) {
             *os << *p;
         } else {
-            static constexpr char kHex[] = "0123456789abcdef";
-            *os << '<' << kHex[byte >> 4] << kHex[byte & 0xf] << '>';
+            static constexpr std::string_view kHex = "0123456789abcdef";
+            *os << '<' << kHex.at(byte >> 4) << kHex.at(byte & 0xf) << '>';
         }
     }
     *os << "] -> ";

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not <clocale>
 #include <unistd.h>
 
 #include "runtime/TimeText.h"

@@ -10,14 +10,14 @@
 namespace korvella::testing {
 
 struct TFakeDrillView final : drill::IDrillView {
-    std::string GetSentence() const override { return sentence; }
+    [[nodiscard]] std::string GetSentence() const override { return sentence; }
     void SetSentence(const std::string& text) override {
         sentence = text;
         ++sentenceWrites;
     }
-    std::string GetEntry() const override { return entry; }
+    [[nodiscard]] std::string GetEntry() const override { return entry; }
     void SetEntry(const std::string& text) override { entry = text; }
-    std::int32_t GetCount() const override { return count; }
+    [[nodiscard]] std::int32_t GetCount() const override { return count; }
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
 
     std::string sentence;

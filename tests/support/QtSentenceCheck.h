@@ -8,6 +8,8 @@
 
 #include "support/SentenceCheck.h"
 
+// A macro, as QVERIFY2 is: it must return from the test function that fails.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage)
 #define KORVELLA_VERIFY_SENTENCE(text, count)                                         \
     do {                                                                              \
         const std::string sentenceFault_ =                                            \

@@ -190,10 +190,11 @@ private:
     TSpinEdit& m_spinEdit;
 };
 
-// The control's own widget class, for its back end's member functions.
+// The control's own widget class, for its back end's member functions. Checked: a control of
+// another kind throws rather than be misread.
 template <typename TWidget>
 [[nodiscard]] TWidget& QtOf(const TControl& control) {
-    return static_cast<TWidget&>(static_cast<TQtImpl&>(control.Impl()));
+    return dynamic_cast<TWidget&>(control.Impl());
 }
 
 }  // namespace korvella::platform::qt

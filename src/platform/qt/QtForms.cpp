@@ -48,7 +48,7 @@ void TQtImpl::Focus() { m_widget.setFocus(Qt::OtherFocusReason); }
 bool TQtImpl::HasFocus() const { return m_widget.hasFocus(); }
 
 QWidget& WidgetOf(const TControl& control) {
-    return static_cast<TQtImpl&>(control.Impl()).Widget();
+    return dynamic_cast<TQtImpl&>(control.Impl()).Widget();
 }
 
 TControl* ControlOf(QWidget* widget) {
@@ -67,8 +67,11 @@ QImage ImageOf(const TBitmap& bitmap) {
         static_cast<std::size_t>(bitmap.Width) * static_cast<std::size_t>(bitmap.Height));
     const bool opaque = std::all_of(pixels.begin(), pixels.end(),
                                     [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    // QImage reads its pixels as bytes.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
     return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels), bitmap.Width, bitmap.Height,
-                  bitmap.Width * 4, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+                  static_cast<qsizetype>(bitmap.Width) * 4,
+                  opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
 }
 
 // ---- TQtForm ----
@@ -211,7 +214,7 @@ void TForm::SetCaption(const std::string& caption) {
 }
 
 void TForm::SetColor(TColor color) {
-    TQtForm& form = QtOf<TQtForm>(*this);
+    auto& form = QtOf<TQtForm>(*this);
     if (color == clBtnFace) {
         form.setBackgroundRole(QPalette::Button);
     } else {
@@ -302,7 +305,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    auto& impl = static_cast<qt::TQtApplication&>(*m_impl);
+    auto& impl = dynamic_cast<qt::TQtApplication&>(*m_impl);
     if (impl.m_app) return;
     {
         const qt::TStartupMessages messages(impl.m_name.data(), m_identity.NoDisplayHint.c_str());

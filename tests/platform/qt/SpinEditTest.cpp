@@ -9,8 +9,9 @@
 #include "platform/Spin.h"
 #include "platform/qt/QtWidgets.h"
 
-using namespace korvella::platform;
-using namespace korvella::platform::qt::test;
+using korvella::platform::TForm;
+using korvella::platform::TSpinEdit;
+using korvella::platform::qt::test::W;
 
 namespace {
 
@@ -34,11 +35,11 @@ struct TSpinFixture {
         W(spin)->setFocus();
     }
 
-    QPoint UpButton() const { return ButtonRect(QStyle::SC_SpinBoxUp).center(); }
-    QPoint DownButton() const { return ButtonRect(QStyle::SC_SpinBoxDown).center(); }
+    [[nodiscard]] QPoint UpButton() const { return ButtonRect(QStyle::SC_SpinBoxUp).center(); }
+    [[nodiscard]] QPoint DownButton() const { return ButtonRect(QStyle::SC_SpinBoxDown).center(); }
 
 private:
-    QRect ButtonRect(QStyle::SubControl control) const {
+    [[nodiscard]] QRect ButtonRect(QStyle::SubControl control) const {
         QStyleOptionSpinBox option;
         option.initFrom(W(spin));
         option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;

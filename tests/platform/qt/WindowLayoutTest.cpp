@@ -7,25 +7,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/qt/QtWidgets.h"
 #include "support/QtSentenceCheck.h"
 #include "window/Unit1.h"
 
+using korvella::platform::TBevel;
+using korvella::platform::TButton;
+using korvella::platform::TControl;
+using korvella::platform::TEdit;
+using korvella::platform::TGroupBox;
+using korvella::platform::TImage;
+using korvella::platform::TLabel;
+using korvella::platform::TPageControl;
+using korvella::platform::TSpinEdit;
+using korvella::platform::TStatusBar;
+using korvella::platform::TTabSheet;
+using korvella::platform::qt::test::OwnControl;
+using korvella::platform::qt::test::W;
 using korvella::window::TForm1;
-using namespace korvella::platform;
-using namespace korvella::platform::qt::test;
 
 namespace {
 
 // The designed layout, written out again here so that a slip in the window's code shows.
 struct TDesigned {
-    const char* name;
-    const char* kind;
-    const char* parent;
-    const char* caption;
+    const char* name = nullptr;
+    const char* kind = nullptr;
+    const char* parent = nullptr;
+    const char* caption = nullptr;
     QRect rect;
-    bool sizedToText;
+    bool sizedToText = false;
 };
 
 const TDesigned kLayout[] = {
@@ -130,8 +142,10 @@ void WindowLayoutTest::controls_data() {
     QTest::addColumn<int>("textHeight");
     QTest::addColumn<int>("row");
     for (const auto& [ppi, height] : {std::pair{96, 13}, std::pair{120, 16}, std::pair{144, 20}}) {
-        for (int row = 0; row < static_cast<int>(std::size(kLayout)); ++row) {
-            QTest::addRow("%s@%d", kLayout[row].name, ppi) << ppi << height << row;
+        int row = 0;
+        for (const TDesigned& d : kLayout) {
+            const QByteArray tag = QByteArray(d.name) + '@' + QByteArray::number(ppi);
+            QTest::newRow(tag.constData()) << ppi << height << row++;
         }
     }
 }
@@ -140,7 +154,7 @@ void WindowLayoutTest::controls() {
     QFETCH(int, pixelsPerInch);
     QFETCH(int, textHeight);
     QFETCH(int, row);
-    const TDesigned& d = kLayout[row];
+    const TDesigned& d = std::span(kLayout)[static_cast<std::size_t>(row)];
     TForm1 form(pixelsPerInch);
     form.DoCreate();
     QCOMPARE(form.TextHeight(), textHeight);
