@@ -10,7 +10,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <iomanip>
+#include <iostream>
 #include <limits>
 #include <vector>
 
@@ -74,8 +75,10 @@ void Report(const char* what, QLineEdit& box, QWidget& window) {
     QApplication::processEvents();
     const double keystroke = KeystrokeMilliseconds(box, 21);
     const double idle = IdleCpuShare(3.0);
-    std::printf("%-34s keystroke %8.2f ms (median of 21)   idle focused %5.1f %% of a core\n", what,
-                keystroke, 100.0 * idle);
+    std::cout << std::left << std::setw(34) << what << std::right << std::fixed
+              << std::setprecision(2) << " keystroke " << std::setw(8) << keystroke
+              << " ms (median of 21)   idle focused " << std::setprecision(1) << std::setw(5)
+              << 100.0 * idle << " % of a core\n";
     window.hide();
     QApplication::processEvents();
 }
@@ -84,7 +87,7 @@ void Report(const char* what, QLineEdit& box, QWidget& window) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    std::printf("1 MB (%d characters) in the box\n", 1 << 20);
+    std::cout << "1 MB (" << (1 << 20) << " characters) in the box\n";
     {
         QWidget window;
         window.resize(227, 120);
@@ -96,7 +99,8 @@ int main(int argc, char** argv) {
     {
         korvella::window::TForm1 form;
         form.DoCreate();
-        auto& edit = static_cast<QLineEdit&>(WidgetOf(*form.Edit1));
+        QLineEdit& edit =
+            korvella::platform::qt::QtOf<korvella::platform::qt::TQtEdit>(*form.Edit1);
         Report("Korvella's entry box", edit, WidgetOf(form));
     }
     return 0;

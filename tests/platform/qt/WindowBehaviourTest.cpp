@@ -252,10 +252,11 @@ void WindowBehaviourTest::enterModifiers_data() {
     for (const auto& [name, key] :
          {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter}}) {
         const int keypad = key == Qt::Key_Enter ? int(Qt::KeypadModifier) : 0;
-        QTest::addRow("%s", name) << int(key) << keypad << true;
-        QTest::addRow("Shift+%s", name) << int(key) << (keypad | int(Qt::ShiftModifier)) << true;
-        QTest::addRow("Ctrl+%s", name) << int(key) << (keypad | int(Qt::ControlModifier)) << false;
-        QTest::addRow("Alt+%s", name) << int(key) << (keypad | int(Qt::AltModifier)) << false;
+        const QByteArray tag(name);
+        QTest::newRow(tag) << int(key) << keypad << true;
+        QTest::newRow("Shift+" + tag) << int(key) << (keypad | int(Qt::ShiftModifier)) << true;
+        QTest::newRow("Ctrl+" + tag) << int(key) << (keypad | int(Qt::ControlModifier)) << false;
+        QTest::newRow("Alt+" + tag) << int(key) << (keypad | int(Qt::AltModifier)) << false;
     }
 }
 
