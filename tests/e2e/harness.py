@@ -578,5 +578,5 @@ def run_tests(module_globals):
     # A failed subtest counts against the test it belongs to.
     failed = len({id(getattr(test, "test_case", test))
                   for test, _ in result.failures + result.errors})
-    print("%d passed, %d failed" % (result.testsRun - failed, failed))
+    print("%d passed, %d failed" % (max(result.testsRun - failed, 0), failed))
     sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)
