@@ -82,6 +82,10 @@ def measure(binary, keys):
             if shown is not None:
                 samples.append((shown - begin) * 1000)
             time.sleep(0.01)
+            # A report comes only as the damage goes from none to some: clear it first.
+            conn.damage_subtract(handle)
+            conn.sync()
+            drain(conn)
             key(conn, BACKSPACE)
             wait_damage(conn)
             time.sleep(0.01)
