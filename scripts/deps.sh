@@ -11,11 +11,13 @@ test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 li
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
                python3 python3-pyatspi python3-xlib imagemagick weston desktop-file-utils appstream lintian
                clang-format clang-tidy-14 cppcheck orca speech-dispatcher)
+# The Windows build, cross-compiled here, and its tests under wine on a virtual display.
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb openbox x11-utils xdotool imagemagick)
 test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+    test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
     *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
 esac
 
