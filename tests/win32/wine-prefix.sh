@@ -21,9 +21,14 @@ case $action in
     make)
         [ -d "$WINEPREFIX" ] && { wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"; }
         mkdir -p "$WINEPREFIX"
-        wineboot -i
+        # To a file, not to the test's output: the services wineboot leaves running would
+        # hold that open, and the test with it, for seconds after it has finished.
+        if ! wineboot -i >"$WINEPREFIX/wineboot.log" 2>&1; then
+            cat "$WINEPREFIX/wineboot.log" >&2
+            exit 1
+        fi
         # A prefix whose user locale did not take would fail the locale tests in puzzling ways.
-        locale=$(wine reg query 'HKCU\Control Panel\International' /v LocaleName)
+        locale=$(wine reg query 'HKCU\Control Panel\International' /v LocaleName 2>&1)
         case $locale in *en-US*) ;; *) echo "the new prefix's locale is not en-US: $locale" >&2; exit 1 ;; esac
         ;;
     remove)
