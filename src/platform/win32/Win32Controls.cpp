@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Controls.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace korvella::platform::win32 {
@@ -64,6 +65,44 @@ int TextWidth(HFONT font, std::wstring_view text) {
     SIZE size{};
     GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
     return static_cast<int>(size.cx);
+}
+
+std::vector<int> Advances(HFONT font, std::wstring_view text) {
+    std::vector<int> ends(text.size());
+    if (text.empty()) return ends;
+    const TScreenDc dc;
+    const TSelection selected(dc.Get(), font);
+    int fitted = 0;
+    SIZE size{};
+    GetTextExtentExPointW(dc.Get(), text.data(), static_cast<int>(text.size()), INT_MAX, &fitted,
+                          ends.data(), &size);
+    // From each character's end to its own width.
+    for (std::size_t i = ends.size() - 1; i > 0; --i) ends[i] -= ends[i - 1];
+    return ends;
+}
+
+TGdi<HFONT> NarrowedToFit(HFONT font, std::wstring_view text, int room) {
+    const int natural = TextWidth(font, text);
+    if (natural <= room || natural <= 0) return nullptr;
+    LOGFONTW face{};
+    GetObjectW(font, sizeof face, &face);
+    TEXTMETRICW metrics{};
+    {
+        const TScreenDc dc;
+        const TSelection selected(dc.Get(), font);
+        GetTextMetricsW(dc.Get(), &metrics);
+    }
+    // A font's width is a whole number of pixels, a coarse step at small sizes: each narrower
+    // width down to four fifths of the natural one is tried, the first that fits kept.
+    const LONG average = std::max<LONG>(metrics.tmAveCharWidth, 1);
+    const LONG least = std::max<LONG>(1, (average * 4 + 4) / 5);
+    TGdi<HFONT> narrowed;
+    for (LONG width = average - 1; width >= least; --width) {
+        face.lfWidth = width;
+        narrowed.reset(CreateFontIndirectW(&face));
+        if (!narrowed || TextWidth(narrowed.get(), text) <= room) break;
+    }
+    return narrowed;
 }
 
 COLORREF ColorRef(TColor color) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/ControlImpl.h"
 #include "platform/Forms.h"
@@ -66,6 +67,14 @@ private:
 
 // The width of `text` drawn in `font`, in pixels.
 [[nodiscard]] int TextWidth(HFONT font, std::wstring_view text);
+// Where each character of `text` ends, from its start: drawing at these places (ExtTextOutW's
+// spacing) draws the text exactly as wide as TextWidth measured it. Without them, a substitute
+// face (under Wine) may draw a few pixels wider than its measured width.
+[[nodiscard]] std::vector<int> Advances(HFONT font, std::wstring_view text);
+// `font` narrowed just enough for `text` to fit in `room` pixels, but to no less than 90% of
+// its width (narrower reads badly); nothing when it fits as it is. The design face is missing
+// on some systems, and a wider substitute would run into the frames drawn around the text.
+[[nodiscard]] TGdi<HFONT> NarrowedToFit(HFONT font, std::wstring_view text, int room);
 // A colour of the platform resolved for the user's theme.
 [[nodiscard]] COLORREF ColorRef(TColor color);
 // Whether the user has a high-contrast theme on.

@@ -167,27 +167,15 @@ void TFormWindow::MakeFont() {
     LOGFONTW font{};
     font.lfHeight = -MulDiv(m_points, dpi, 72);
     font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
+    // The window's texts are Russian. Asked for by its Cyrillic character set, the design face
+    // (a bitmap font made for one code page) gives way, where its Cyrillic form is not
+    // installed, to the system's nearest face that has it; with the default set, the Cyrillic
+    // letters would come from a fallback face, which neither narrows nor measures as ours.
+    font.lfCharSet = RUSSIAN_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
     const std::size_t length = std::min<std::size_t>(m_face.size(), LF_FACESIZE - 1);
     std::copy_n(m_face.c_str(), length, font.lfFaceName);
-    TGdi<HFONT> made(CreateFontIndirectW(&font));
-    // The window's texts are Russian: a face whose installed form has no Cyrillic (the design
-    // face is a bitmap font made for one code page) gives way to the system's nearest one
-    // that has it.
-    {
-        const TScreenDc dc;
-        const TSelection selected(dc.Get(), made.get());
-        FONTSIGNATURE signature{};
-        GetTextCharsetInfo(dc.Get(), &signature, 0);
-        constexpr DWORD kCyrillic = 0x00000004;  // FS_CYRILLIC
-        if ((signature.fsCsb[0] & kCyrillic) == 0) {
-            font.lfCharSet = RUSSIAN_CHARSET;
-            made.reset();
-            made.reset(CreateFontIndirectW(&font));
-        }
-    }
-    m_font = std::move(made);
+    m_font.reset(CreateFontIndirectW(&font));
 }
 
 void TFormWindow::ApplyFontToAll() {

@@ -1,6 +1,7 @@
 // Labels, edits, buttons and group boxes on Win32's standard controls.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/StdCtrls.h"
 #include "platform/win32/Win32Controls.h"
@@ -40,7 +41,11 @@ public:
     void Place(const TRect& rect) override {
         m_rect = rect;
         const std::wstring text = WindowText(Handle());
-        const int textWidth = win32::TextWidth(Font(), text);
+        // A label of fixed width narrows its text to fit, rather than run past what is drawn
+        // beside it; beyond that it grows.
+        m_narrowed.reset();
+        if (!m_autoSize) m_narrowed = win32::NarrowedToFit(Font(), text, rect.Width - 1);
+        const int textWidth = win32::TextWidth(DrawingFont(), text);
         // A static exactly as wide as its text loses the last glyph's last pixel column.
         const int natural = textWidth > 0 ? textWidth + 1 : 0;
         int width = m_autoSize ? natural : std::max(rect.Width, natural);
@@ -122,14 +127,18 @@ private:
         if (const TControl* parent = Owner().Parent())
             win32::PaintBevels(dc, *parent, POINT{place.left, place.top});
         const std::wstring text = WindowText(Handle());
-        const win32::TSelection font(dc, Font());
+        const std::vector<int> advances = win32::Advances(DrawingFont(), text);
+        const win32::TSelection font(dc, DrawingFont());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, TextColor());
         ExtTextOutW(dc, -m_offset, 0, ETO_CLIPPED, &client, text.c_str(),
-                    static_cast<UINT>(text.size()), nullptr);
+                    static_cast<UINT>(text.size()), advances.empty() ? nullptr : advances.data());
     }
 
+    [[nodiscard]] HFONT DrawingFont() const { return m_narrowed ? m_narrowed.get() : Font(); }
+
     TRect m_rect;
+    win32::TGdi<HFONT> m_narrowed;
     bool m_autoSize = true;
     TColor m_color = clWindowText;
     int m_maxWidth = 0;
@@ -201,6 +210,24 @@ public:
         Create(WC_BUTTONW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0);
     }
 
+    // The caption stays clear of the button's edges: narrowed to fit, where the face is wider
+    // than the design's.
+    void Fit() {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        const int room = static_cast<int>(client.right) - 2 * Owner().Form().Scale(4);
+        m_narrowed = win32::NarrowedToFit(Font(), WindowText(Handle()), room);
+        SendMessageW(Handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(m_narrowed ? m_narrowed.get() : Font()), TRUE);
+    }
+
+    void Place(const TRect& rect) override {
+        TWindow::Place(rect);
+        Fit();
+    }
+
+    void ApplyFont(HFONT /*font*/) override { Fit(); }
+
     [[nodiscard]] bool TakesFocus() const noexcept override { return true; }
 
     void Command(WORD code, HWND /*from*/) override {
@@ -221,6 +248,7 @@ protected:
 
 private:
     TButton& m_button;
+    win32::TGdi<HFONT> m_narrowed;
 };
 
 // A group box holds its controls as child windows, and so passes their messages on.
@@ -306,7 +334,9 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 void TButton::SetCaption(const std::string& caption) {
-    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), Widen(caption).c_str());
+    auto& window = static_cast<TButtonWindow&>(Impl());
+    SetWindowTextW(window.Handle(), Widen(caption).c_str());
+    window.Fit();
 }
 
 // ---- TGroupBox ----
