@@ -160,7 +160,11 @@ TFormWindow::TFormWindow(TForm& form, bool followScreen)
     }
 }
 
-TFormWindow::~TFormWindow() = default;
+TFormWindow::~TFormWindow() {
+    // The icons go before the window does: it lets go of them first.
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, 0);
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, 0);
+}
 
 void TFormWindow::MakeFont() {
     const int dpi = m_form.PixelsPerInch();
