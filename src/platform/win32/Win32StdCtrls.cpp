@@ -41,13 +41,25 @@ public:
     void Place(const TRect& rect) override {
         m_rect = rect;
         const std::wstring text = WindowText(Handle());
-        // A label of fixed width narrows its text to fit, rather than run past what is drawn
-        // beside it; beyond that it grows.
         m_narrowed.reset();
-        if (!m_autoSize) m_narrowed = win32::NarrowedToFit(Font(), text, rect.Width - 1);
-        const int textWidth = win32::TextWidth(DrawingFont(), text);
-        // A static exactly as wide as its text loses the last glyph's last pixel column.
-        const int natural = textWidth > 0 ? textWidth + 1 : 0;
+        m_advances = win32::Advances(Font(), text);
+        // Past the text's measured width: the last glyph's ink may reach beyond its advance
+        // and its smoothed edge a column further, and a static exactly as wide as its text
+        // loses its last column; so the text keeps one clear column on its right.
+        const int margin = text.empty() ? 0 : Overhang(text) + kClearColumns;
+        int natural = Sum(m_advances.size()) + margin;
+        if (!m_autoSize && natural > rect.Width) {
+            // A label of fixed width draws its characters a little closer (in a narrower
+            // face, when that is not enough), rather than run past what is drawn beside it;
+            // beyond that it grows.
+            if (Sum(m_advances.size()) / 10 < natural - rect.Width) {
+                m_narrowed = win32::NarrowedToFit(Font(), text, rect.Width - margin);
+                if (m_narrowed) m_advances = win32::Advances(m_narrowed.get(), text);
+            }
+            natural = Sum(m_advances.size()) + margin;
+            if (natural > rect.Width) Squeeze(natural - rect.Width);
+            natural = Sum(m_advances.size()) + margin;
+        }
         int width = m_autoSize ? natural : std::max(rect.Width, natural);
         if (m_autoSize && m_maxWidth > 0) width = std::min(width, Owner().Form().Scale(m_maxWidth));
         m_offset = natural > width ? Offset(text, width, natural) : 0;
@@ -101,12 +113,51 @@ private:
             Widen(std::string_view(utf8).substr(0, std::min(m_index, utf8.size()))).size();
         std::size_t start = index > 0 ? index - 1 : 0;
         while (start > 0 && text[start - 1] != L'.' && text[start - 1] != L' ') --start;
-        const int from = win32::TextWidth(Font(), std::wstring_view(text).substr(0, start));
-        const int to = win32::TextWidth(
-            Font(), std::wstring_view(text).substr(0, std::min(index + 1, text.size())));
+        const int from = Sum(start);
+        const int to = Sum(std::min(index + 1, text.size()));
         int offset = to - from <= width ? from : to - width;
         offset = std::clamp(offset, 0, std::max(natural - width, 0));
         return offset;
+    }
+
+    // The width of the first `count` characters, as drawn.
+    [[nodiscard]] int Sum(std::size_t count) const {
+        int sum = 0;
+        for (std::size_t i = 0; i < count && i < m_advances.size(); ++i) sum += m_advances[i];
+        return sum;
+    }
+
+    // Takes up to `pixels` from the characters' advances, a pixel from each at most, spaces
+    // first, then spread evenly; no more than a tenth of the text's width.
+    void Squeeze(int pixels) {
+        const std::wstring text = WindowText(Handle());
+        pixels = std::min(pixels, Sum(m_advances.size()) / 10);
+        std::vector<bool> taken(m_advances.size(), false);
+        for (std::size_t i = 0; i < text.size() && pixels > 0; ++i)
+            if (text[i] == L' ' && m_advances[i] > 1) {
+                --m_advances[i];
+                taken[i] = true;
+                --pixels;
+            }
+        const std::size_t count = m_advances.size();
+        for (std::size_t step = 0; pixels > 0 && step < count; ++step) {
+            // Every character once, in an order that spreads the taken pixels along the text.
+            const std::size_t i = (step * 7919 + count / 2) % count;
+            if (taken[i] || m_advances[i] <= 1) continue;
+            --m_advances[i];
+            taken[i] = true;
+            --pixels;
+        }
+    }
+
+    // How far the last glyph's ink reaches past its advance.
+    [[nodiscard]] int Overhang(const std::wstring& text) const {
+        const win32::TScreenDc dc;
+        const win32::TSelection selected(dc.Get(), Font());
+        ABC widths{};
+        const auto last = static_cast<UINT>(text.back());
+        if (GetCharABCWidthsW(dc.Get(), last, last, &widths) == FALSE) return 0;
+        return std::max(0, -widths.abcC);
     }
 
     [[nodiscard]] COLORREF TextColor() const {
@@ -127,18 +178,20 @@ private:
         if (const TControl* parent = Owner().Parent())
             win32::PaintBevels(dc, *parent, POINT{place.left, place.top});
         const std::wstring text = WindowText(Handle());
-        const std::vector<int> advances = win32::Advances(DrawingFont(), text);
-        const win32::TSelection font(dc, DrawingFont());
+        const win32::TSelection font(dc, m_narrowed ? m_narrowed.get() : Font());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, TextColor());
+        // At the advances measured (and squeezed): drawn exactly as wide as measured.
+        const bool measured = m_advances.size() == text.size() && !text.empty();
         ExtTextOutW(dc, -m_offset, 0, ETO_CLIPPED, &client, text.c_str(),
-                    static_cast<UINT>(text.size()), advances.empty() ? nullptr : advances.data());
+                    static_cast<UINT>(text.size()), measured ? m_advances.data() : nullptr);
     }
 
-    [[nodiscard]] HFONT DrawingFont() const { return m_narrowed ? m_narrowed.get() : Font(); }
+    static constexpr int kClearColumns = 2;
 
     TRect m_rect;
     win32::TGdi<HFONT> m_narrowed;
+    std::vector<int> m_advances;
     bool m_autoSize = true;
     TColor m_color = clWindowText;
     int m_maxWidth = 0;
@@ -267,10 +320,20 @@ protected:
             win32::FillFace(reinterpret_cast<HDC>(wParam), rect);
             return 1;
         }
-        if (message == WM_PRINTCLIENT && (lParam & PRF_ERASEBKGND) != 0) {
-            RECT rect{};
-            GetClientRect(hwnd, &rect);
-            win32::FillFace(reinterpret_cast<HDC>(wParam), rect);
+        if (message == WM_PRINTCLIENT) {
+            // A themed child draws its parent behind it into its own device context: the box
+            // leaves that context as it found it, or the child's text would come out in the
+            // box's font.
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            const int saved = SaveDC(dc);
+            if ((lParam & PRF_ERASEBKGND) != 0) {
+                RECT rect{};
+                GetClientRect(hwnd, &rect);
+                win32::FillFace(dc, rect);
+            }
+            const LRESULT result = TWindow::Proc(hwnd, message, wParam, lParam);
+            RestoreDC(dc, saved);
+            return result;
         }
         return TWindow::Proc(hwnd, message, wParam, lParam);
     }
