@@ -368,11 +368,19 @@ void TFormWindow::DensityChanged(int dpi, const RECT* suggested) {
     };
     for (TControl* child : m_form.Controls()) refresh(*child);
     MakeIcons();
-    if (suggested != nullptr)
-        SetWindowPos(
-            Handle(), nullptr, suggested->left, suggested->top,
-            std::max(static_cast<int>(suggested->right - suggested->left), m_reservedWidth),
-            suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT place{};
+    if (suggested != nullptr) {
+        place = *suggested;
+    } else {
+        // No rectangle suggested: the designed size at the new density, where the window is.
+        GetWindowRect(Handle(), &place);
+        const TRect designed = m_form.Scale(m_form.DesignBounds());
+        place.right = place.left + designed.Width;
+        place.bottom = place.top + designed.Height;
+    }
+    SetWindowPos(Handle(), nullptr, place.left, place.top,
+                 std::max(static_cast<int>(place.right - place.left), m_reservedWidth),
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT TFormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
