@@ -46,7 +46,12 @@ def drive_c(*parts):
 
 
 def shortcuts():
-    return glob.glob(drive_c("**", "Korvella.lnk"), recursive=True)
+    """Korvella's Start-menu shortcuts, for all users or for this one."""
+    menus = [drive_c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")]
+    menus += glob.glob(drive_c("users", "*", "AppData", "Roaming", "Microsoft", "Windows",
+                               "Start Menu", "Programs"))
+    return [path for menu in menus for path in glob.glob(os.path.join(menu, "*", "Korvella.lnk"))
+            + glob.glob(os.path.join(menu, "Korvella.lnk"))]
 
 
 def registry(key):
@@ -79,11 +84,9 @@ class Installer(unittest.TestCase):
         # The uninstaller copies itself elsewhere and returns at once: wait for its work.
         subprocess.run(["wine", os.path.join(folder, "Uninstall.exe"), "/S"], env=session.env,
                        timeout=120, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        h.wait_for(lambda: not os.path.exists(os.path.join(folder, "korvella.exe"))
-                   and registry(UNINSTALL_KEY) is None and not shortcuts(), 60,
-                   "the program, its shortcut and its entry gone")
-        subprocess.run(["wineserver", "-w"], env=session.env, timeout=60)
-        self.assertFalse(os.path.exists(folder), "no folder left behind")
+        gone = h.wait_for(lambda: not os.path.exists(folder) and not shortcuts()
+                          and registry(UNINSTALL_KEY) is None, 60, "the installation gone")
+        self.assertTrue(gone)
 
 
 if __name__ == "__main__":

@@ -134,6 +134,7 @@ class Session:
 
     def __init__(self, dpi=96):
         self.tmp = tempfile.mkdtemp(prefix="korvella-wine-")
+        self.env = {}
         self._servers = []
         self.probe = None
         self.apps = []
@@ -153,7 +154,11 @@ class Session:
             WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
             # Wine copies LANG into the prefix when it is made and at the first start after a
             # change: the same at every start.
-            LANG="en_US.UTF-8", HOME=self.tmp)
+            LANG="en_US.UTF-8",
+            # Wine links the prefix's Documents, Desktop, ... into HOME: one of our own, not
+            # the user's, and not the folder that holds the prefix.
+            HOME=os.path.join(self.tmp, "home"))
+        os.makedirs(self.env["HOME"])
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                                  "1024x768x24", "-nolisten", "tcp", "-noreset"],
@@ -235,21 +240,31 @@ class Session:
         return app
 
     def close(self):
-        for app in self.apps:
-            app.kill()
-        if self.probe is not None:
-            self.probe.close()
-        if getattr(self, "env", None) and os.path.isdir(self.env.get("WINEPREFIX", "")):
-            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
-            subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=30)
-        for server in reversed(self._servers):
-            server.terminate()
+        """Stops everything the session started and removes its folder, prefix and all, even
+        after a step of it fails."""
+        for step in ([app.kill for app in self.apps]
+                     + ([self.probe.close] if self.probe is not None else [])
+                     + [self._stop_wine] + [lambda s=s: self._stop(s) for s in
+                                            reversed(self._servers)]):
             try:
-                server.wait(10)
-            except subprocess.TimeoutExpired:
-                server.kill()
-                server.wait()
+                step()
+            except Exception as error:  # noqa: BLE001 - the rest must still be stopped
+                sys.stderr.write("session clean-up: %s\n" % error)
         shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def _stop_wine(self):
+        if os.path.isdir(self.env.get("WINEPREFIX", "")):
+            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=30)
+            subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=30)
+
+    @staticmethod
+    def _stop(server):
+        server.terminate()
+        try:
+            server.wait(10)
+        except subprocess.TimeoutExpired:
+            server.kill()
+            server.wait()
 
 
 class App:
