@@ -178,7 +178,8 @@ HWND TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle, const
         std::wstring_view(className) == kFormClass || std::wstring_view(className) == kPageClass;
     HMENU id = nullptr;
     if (!topLevel)
-        id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(FormWindow().NextId()));  // NOLINT
+        id = reinterpret_cast<HMENU>(  // NOLINT: a child window takes its id as its menu
+            static_cast<INT_PTR>(FormWindow().NextId()));
     m_hwnd = CreateWindowExW(
         exStyle, className, text, style, topLevel ? CW_USEDEFAULT : 0, topLevel ? CW_USEDEFAULT : 0,
         0, 0, topLevel ? nullptr : ParentHandle(), id, GetModuleHandleW(nullptr), this);

@@ -71,9 +71,9 @@ private:
 // spacing) draws the text exactly as wide as TextWidth measured it. Without them, a substitute
 // face (under Wine) may draw a few pixels wider than its measured width.
 [[nodiscard]] std::vector<int> Advances(HFONT font, std::wstring_view text);
-// `font` narrowed just enough for `text` to fit in `room` pixels, but to no less than 90% of
-// its width (narrower reads badly); nothing when it fits as it is. The design face is missing
-// on some systems, and a wider substitute would run into the frames drawn around the text.
+// `font` narrowed just enough for `text` to fit in `room` pixels, but to no less than four
+// fifths of its width (narrower reads badly); nothing when it fits as it is. The design face is
+// missing on some systems, and a wider substitute would run into the frames drawn around the text.
 [[nodiscard]] TGdi<HFONT> NarrowedToFit(HFONT font, std::wstring_view text, int room);
 // A colour of the platform resolved for the user's theme.
 [[nodiscard]] COLORREF ColorRef(TColor color);
