@@ -1,7 +1,8 @@
 """What the Win32 back end does itself that the system's controls would do otherwise, checked on
-the real .exe under wine: the sentence stays readable on a dark button face, and a held arrow of
-the count box repeats on the program's own timer (400 ms, then every 100 ms), not the up-down
-control's. Uses the end-to-end harness (KORVELLA_EXE, KORVELLA_PROBE)."""
+the real .exe under wine: the sentence stays readable on a dark button face, a held arrow of the
+count box repeats on the program's own timer (400 ms, then every 100 ms), not the up-down
+control's, and a move to a denser monitor (WM_DPICHANGED) lays the window out again. Uses the
+end-to-end harness (KORVELLA_EXE, KORVELLA_PROBE)."""
 
 import collections
 import os
@@ -114,6 +115,39 @@ class HeldArrow(unittest.TestCase):
         steps = self.hold_up_arrow(1.05)
         self.assertGreaterEqual(steps, 6, "the hold repeats")
         self.assertLessEqual(steps, 9, "only the program's own repeat steps")
+
+
+class DensityChange(unittest.TestCase):
+    WM_DPICHANGED = 0x02E0
+
+    def setUp(self):
+        self.app = session.start()
+        self.app.activate()
+
+    def tearDown(self):
+        self.assertEqual(self.app.close(), 0)
+
+    @staticmethod
+    def width(control):
+        return control["rect"][2] - control["rect"][0]
+
+    def test_a_denser_monitor_scales_the_window_and_its_controls(self):
+        before = self.app.dump()
+        self.assertEqual(self.width(before["window"]), 235, "designed at 96 dpi")
+        self.assertEqual(self.width(self.app.entry(before)), 217)
+        # As Windows sends it on a move to a 144-dpi monitor (here without a suggested
+        # rectangle, which cannot be posted from another process).
+        dpi = 144 | 144 << 16
+        self.assertTrue(session.probe.ask("post %d %d %d 0" % (self.app.hwnd, self.WM_DPICHANGED,
+                                                               dpi))["ok"])
+        # Text height 20 at 144 dpi: every designed length times 20/13, rounded.
+        h.wait_for(lambda: self.width(self.app.dump()["window"]) == 362, 10,
+                   "the window at 362 pixels")
+        after = self.app.dump()
+        self.assertEqual(after["window"]["rect"][3] - after["window"]["rect"][1], 228)
+        self.assertEqual(self.width(self.app.entry(after)), 334)
+        label = self.app.sentence_label(after)
+        self.assertEqual(label["rect"][3] - label["rect"][1], 20, "the sentence's line height")
 
 
 if __name__ == "__main__":
