@@ -86,7 +86,7 @@ class Screen(unittest.TestCase):
                 self.assertTrue(inside(c["rect"], client), "%s outside %s" % (c["rect"], client))
         groups = {c["hwnd"] for c in shown if c["class"] == "Button" and c["style"] & 0x0F == 7}
         leaves = [c for c in shown if not app._children(dump, c["hwnd"])
-                  and c["hwnd"] not in groups and c["class"] != "msctls_updown32"]
+                  and c["hwnd"] not in groups]
         for i, a in enumerate(leaves):
             for b in leaves[i + 1:]:
                 if a["parent"] == b["parent"]:
