@@ -67,7 +67,9 @@ class Screen(unittest.TestCase):
                 inset = 3 if c["class"] == "Button" else 0  # a button's own 3D edge
                 l, t, r, b = c["rect"]
                 rect = (l + inset, t + inset, r - inset, b - inset)
-                ink = image.ink(rect, differs_from(background_of(image, rect)))
+                # The text's own ink: black window text, or the sentence's blue. A bevel's grey
+                # and white lines may run through a label's top row as designed.
+                ink = image.ink(rect, lambda p: h.dark(p) or blue(p))
                 self.assertGreater(len(ink), 10, "the text is drawn")
                 right = max(x for x, _ in ink)
                 bottom = max(y for _, y in ink)
