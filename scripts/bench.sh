@@ -16,3 +16,5 @@ LC_ALL=en_US.UTF-8 ./build/bench/bench/bench_drill --benchmark_filter='CurrentTi
 # Keypad digit to screen in the real window, against the bare window's entry box.
 KORVELLA_BENCH_NAMES=korvella,bare /usr/bin/python3 bench/keystroke_bench.py build/bench/korvella \
     build/bench/bench/bench_bare_window 6 40
+# A 1 MB text in the entry box beside a bare QLineEdit without its length limit.
+QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ./build/bench/bench/bench_long_entry

@@ -2,6 +2,7 @@
 # Installs the Debian packages Korvella needs that this machine lacks.
 #   scripts/deps.sh build   what building and running the program needs
 #   scripts/deps.sh test    that, plus what the test suite needs (and the locales it tests under)
+#   scripts/deps.sh windows what cross-compiling and packing the Windows .exe needs
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
@@ -10,15 +11,25 @@ build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
                python3 python3-pyatspi python3-xlib imagemagick weston desktop-file-utils appstream lintian
-               clang-format clang-tidy-14 cppcheck orca speech-dispatcher
-               qt6-gtk-platformtheme gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
+               clang-format clang-tidy-14 cppcheck orca speech-dispatcher)
+# setxkbmap for the keyboard-layout tests; the GTK platform theme GNOME uses, for the screen
+# reader's tests under it.
+test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
+# Dark and light GTK themes and qt6ct for the colour and style tests; fonts for the Arabic and
+# Japanese time stamps.
+test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
+# The Windows build, cross-compiled here, and its tests under wine on a virtual display.
+windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
+windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
+                  x11-xserver-utils x11-xkb-utils xdotool imagemagick)
 test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R
               ar_EG.UTF-8 ja_JP.UTF-8)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+    test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+    windows) wanted=("${windows_build_packages[@]}") ;;
+    *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
 esac
 
 # Runs a command as root: directly when root, else through sudo. sudo resets the environment, so

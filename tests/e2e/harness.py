@@ -30,8 +30,9 @@ class Display:
     """An Xvfb on a display number it picks itself (or, with wayland=True, a headless weston
     compositor), a session bus and the AT-SPI bus."""
 
-    def __init__(self, dpi=96, wayland=False):
+    def __init__(self, dpi=96, wayland=False, size=(1024, 768)):
         self.dpi = dpi
+        self.size = size
         self.wayland = wayland
         self._procs = []
         self.tmp = tempfile.mkdtemp(prefix="korvella-e2e-")
@@ -96,28 +97,51 @@ class Display:
         os.environ["WAYLAND_DISPLAY"] = socket
 
     def _start_xvfb(self):
+        # KORVELLA_TEST_DISPLAYS ("100-199") keeps the servers to display numbers a machine
+        # has free for them; without it Xvfb takes the first free number itself.
+        wanted = os.environ.get("KORVELLA_TEST_DISPLAYS", "").strip()
+        if not wanted:
+            return self._start_xvfb_on(None)
+        m = re.fullmatch(r"(\d+)(?:-(\d+))?", wanted)
+        if m is None:
+            _fail_setup("KORVELLA_TEST_DISPLAYS must be N or N-M (got %r)" % wanted)
+        first, last = int(m.group(1)), int(m.group(2) or m.group(1))
+        for number in range(first, last + 1):
+            if self._start_xvfb_on(number):
+                return None
+        _fail_setup("no free display in %s" % wanted)
+
+    def _start_xvfb_on(self, number):
+        """Starts Xvfb on display `number` (None: any free one); False when that one is taken."""
         read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-dpi", str(self.dpi), "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        command = ["Xvfb"] + ([":%d" % number] if number is not None else []) + [
+            "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % self.size,
+            "-nolisten", "tcp", "-dpi", str(self.dpi), "-noreset"]
+        xvfb = subprocess.Popen(command, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
         os.close(write_fd)
-        self._procs.append(xvfb)
-        number = b""
+        written = b""
         deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
+        while not written.endswith(b"\n") and time.monotonic() < deadline:
             chunk = os.read(read_fd, 16)
             if not chunk:
                 break
-            number += chunk
+            written += chunk
         os.close(read_fd)
-        if not number.strip():
+        if not written.strip():
+            if xvfb.poll() is None:
+                xvfb.kill()
+            xvfb.wait()
+            if number is not None:
+                return False
             _fail_setup("Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number.decode().strip()
+        self._procs.append(xvfb)
+        os.environ["DISPLAY"] = ":" + written.decode().strip()
         os.environ.pop("WAYLAND_DISPLAY", None)
         if self.dpi != 96:
             subprocess.run(["xrdb", "-nocpp", "-merge"], input=b"Xft.dpi: %d\n" % self.dpi,
                            check=True)
+        return True
 
     def close(self):
         for proc in reversed(self._procs):
@@ -268,8 +292,80 @@ def xdotool(*args):
                           text=True).stdout.strip()
 
 
+# The keypad keys that type a sentence, by the keysym xdotool sends.
 KEYPAD = {str(d): "KP_%d" % d for d in range(10)}
 KEYPAD["."] = "KP_Decimal"
+
+# A long-time stamp in the C and en_US locales.
+TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)?"
+
+
+class Keyboard:
+    """Key presses by keycode through XTEST, as a keyboard sends them: what a key types is the
+    layout's to say (xdotool instead finds or makes a keycode for the keysym it is given, which
+    hides the layout). NumLock is left as it is."""
+
+    # The keypad keys by the keysym each has with NumLock off, which every layout shares: with
+    # NumLock on, the decimal key (KP_Delete's) types what the layout puts there.
+    PHYSICAL_KEYPAD = dict({str(d): k for d, k in enumerate(
+        ["KP_Insert", "KP_End", "KP_Down", "KP_Next", "KP_Left", "KP_Begin", "KP_Right",
+         "KP_Home", "KP_Up", "KP_Prior"])}, **{".": "KP_Delete"})
+
+    def __init__(self):
+        from Xlib import XK, display as xdisplay
+        self.XK = XK
+        self.conn = xdisplay.Display()
+
+    def code(self, keysym):
+        code = self.conn.keysym_to_keycode(self.XK.string_to_keysym(keysym))
+        if not code:
+            raise AssertionError("no keycode for %s" % keysym)
+        return code
+
+    def _send(self, kind, code):
+        from Xlib import X
+        from Xlib.ext import xtest
+        xtest.fake_input(self.conn, X.KeyPress if kind == "down" else X.KeyRelease, code)
+        self.conn.sync()
+
+    def press(self, *keysyms, held=()):
+        """Each key down and up in turn, while the keys in held stay down."""
+        self.press_codes(*[self.code(k) for k in keysyms], held=[self.code(k) for k in held])
+
+    def press_codes(self, *codes, held=()):
+        for code in held:
+            self._send("down", code)
+            time.sleep(0.03)
+        for code in codes:
+            self._send("down", code)
+            time.sleep(0.02)
+            self._send("up", code)
+            time.sleep(0.03)
+        for code in reversed(held):
+            self._send("up", code)
+            time.sleep(0.03)
+
+    def type_keypad(self, text):
+        """Types digits and full stops on the keypad's own keys (NumLock must be on)."""
+        self.press_codes(*[self.code(self.PHYSICAL_KEYPAD[c]) for c in text])
+
+    def num_lock_on(self):
+        if not self.num_lock():
+            self.press("Num_Lock")
+        wait_for(self.num_lock, 5, "NumLock on")
+
+    @staticmethod
+    def num_lock():
+        out = subprocess.run(["xset", "q"], capture_output=True, text=True, check=True).stdout
+        return re.search(r"Num Lock:\s+on", out) is not None
+
+    def set_layout(self, layout):
+        """The X server's keyboard layout, as a desktop's layout switcher sets it."""
+        subprocess.run(["setxkbmap", layout], check=True)
+        # The cached keymap of this connection follows.
+        self.conn.close()
+        from Xlib import display as xdisplay
+        self.conn = xdisplay.Display()
 
 
 class Korvella:
@@ -286,9 +382,17 @@ class Korvella:
         self.window_id = None
         if "DISPLAY" in os.environ:
             self.window_id = wait_for(self._find_window, 20, "the Korvella window")
+        if environment.get("QT_QPA_PLATFORMTHEME") == "gtk3":
+            # A test run under the GTK platform theme must have it: a missing plugin would
+            # leave Qt's own theme and the run would prove nothing.
+            wait_for(lambda: self._maps_library("libgtk-3.so"), 20, "the GTK theme loaded")
         self.app = wait_for(self._find_app, 20, "korvella on the accessibility bus")
         if self.window_id:
             self.focus()
+
+    def _maps_library(self, name):
+        with open("/proc/%d/maps" % self.proc.pid) as maps:
+            return name in maps.read()
 
     def _find_window(self):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
@@ -306,26 +410,22 @@ class Korvella:
         xdotool("windowfocus", "--sync", self.window_id)
         wait_for(self.entry_state_focused, 10, "the entry box to take the focus")
 
-    def close(self):
-        """Closes the window as a window manager's close button does; returns the exit code.
-
-        Under heavy load a sanitizer build has been seen to let the first close request go by
-        (about one run in thirty); like a user clicking again, the request is repeated every
-        5 s, for 30 s at most, before the program is killed."""
+    def close(self, timeout=10):
+        """Closes the window as a window manager's close button does, once; returns the exit
+        code. A program still running `timeout` seconds later is killed and the close fails:
+        a close request must never go by unheeded."""
         if self.proc.poll() is None and self.window_id is None:
             self.proc.terminate()
             self.proc.wait(10)
-        for _ in range(6):
-            if self.proc.poll() is not None:
-                break
+        if self.proc.poll() is None:
             self._send_delete_window()
             try:
-                self.proc.wait(5)
+                self.proc.wait(timeout)
             except subprocess.TimeoutExpired:
-                continue
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+                self.proc.kill()
+                self.proc.wait()
+                raise AssertionError("the program did not end within %g s of a close request"
+                                     % timeout) from None
         return self.proc.returncode
 
     def _send_delete_window(self):
@@ -337,7 +437,10 @@ class Korvella:
         window.send_event(protocol.event.ClientMessage(
             window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])),
             event_mask=X.NoEventMask)
-        conn.flush()
+        # A round trip before hanging up: a request only flushed can be dropped when its
+        # client disconnects at once (about one close in four under load, lost before it
+        # reaches the program); a window manager's connection stays open, so it never loses one.
+        conn.sync()
         conn.close()
 
     # ---- reading the tree ----
@@ -386,10 +489,12 @@ class Korvella:
         labels = [c for c in page if c.getRoleName() == "label"]
         return labels[0].name
 
+    def status_label(self):
+        """The status line's label node."""
+        return [c for c in self.find_role("status bar") if c.getRoleName() == "label"][0]
+
     def status(self):
-        bar = self.find_role("status bar")
-        labels = [c for c in bar if c.getRoleName() == "label"]
-        return labels[0].name
+        return self.status_label().name
 
     def count_box(self):
         return self.find_role("spin button")
@@ -417,6 +522,18 @@ class Korvella:
         self.click(self.tab(caption))
         return wait_for(ready, 10, "the page %s" % caption)
 
+    def showing(self, node):
+        return node.getState().contains(self.pyatspi.STATE_SHOWING)
+
+    def show_settings(self):
+        """Shows the settings page; returns the count box once it is on show."""
+        return self.show_page("Настройка",
+                              lambda: self.showing(self.count_box()) and self.count_box())
+
+    def show_practice(self):
+        """Shows the practice page; returns the entry box once it is on show."""
+        return self.show_page("Korvella", lambda: self.showing(self.entry()) and self.entry())
+
     def device_scale(self):
         """Device pixels per accessibility-tree pixel (Qt reports the latter unscaled)."""
         return self.window_geometry()[2] / self.extents(self.window_node())[2]
@@ -441,6 +558,20 @@ class Korvella:
 
     def key(self, *keys):
         xdotool("key", "--delay", "15", *keys)
+
+    def minimum_size(self):
+        """The least size, in device pixels, the window asks its window manager for
+        (WM_NORMAL_HINTS), or None when it asks for none."""
+        from Xlib import Xutil, display as xdisplay
+        conn = xdisplay.Display()
+        try:
+            window = conn.create_resource_object("window", int(self.window_id))
+            hints = window.get_wm_normal_hints()
+            if hints is None or not hints.flags & Xutil.PMinSize:
+                return None
+            return hints.min_width, hints.min_height
+        finally:
+            conn.close()
 
     def window_geometry(self):
         """The window's place and size on the screen, in device pixels."""
@@ -491,16 +622,20 @@ class Korvella:
         return wait_for(lambda: is_sentence(self.sentence(), count) and self.sentence(), 10,
                         "a sentence of %d" % count)
 
-    def key_then_wait(self, key, entry_text, timeout=10.0):
-        """Types one more key and waits until the entry box reads `entry_text`. X delivers keys
-        in order, so by then every key typed before it has been handled: a check that those
-        keys changed nothing can follow at once, with no sleep."""
-        self.key(key)
+    def wait_entry(self, entry_text, timeout=10.0):
+        """Waits until the entry box reads `entry_text`; fails with what it reads instead."""
         try:
             wait_for(lambda: self.text_of(self.entry()) == entry_text, timeout)
         except AssertionError:
             raise AssertionError("the entry box reads %r, not %r"
                                  % (self.text_of(self.entry()), entry_text)) from None
+
+    def key_then_wait(self, key, entry_text, timeout=10.0):
+        """Types one more key and waits until the entry box reads `entry_text`. X delivers keys
+        in order, so by then every key typed before it has been handled: a check that those
+        keys changed nothing can follow at once, with no sleep."""
+        self.key(key)
+        self.wait_entry(entry_text, timeout)
 
 
 def run_tests(module_globals):
@@ -511,7 +646,7 @@ def run_tests(module_globals):
     # A failed subtest counts against the test it belongs to.
     failed = len({id(getattr(test, "test_case", test))
                   for test, _ in result.failures + result.errors})
-    print("%d passed, %d failed" % (result.testsRun - failed, failed))
+    print("%d passed, %d failed" % (max(result.testsRun - failed, 0), failed))
     sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)
 
 

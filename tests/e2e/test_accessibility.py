@@ -38,10 +38,7 @@ class Tree(unittest.TestCase):
         cls.app.close()
 
     def showing(self, node):
-        return node.getState().contains(self.pyatspi.STATE_SHOWING)
-
-    def show_settings(self):
-        self.app.show_page("Настройка", lambda: self.showing(self.app.count_box()))
+        return self.app.showing(node)
 
     def test_window_is_a_frame_named_by_its_caption(self):
         windows = [w for w in self.app.app if w is not None]
@@ -63,7 +60,7 @@ class Tree(unittest.TestCase):
         self.assertEqual(node, frame, "the entry box is inside the frame")
 
     def test_count_box_value(self):
-        self.show_settings()
+        self.app.show_settings()
         box = self.app.count_box()
         value = box.queryValue()
         self.assertEqual((value.currentValue, value.minimumValue, value.maximumValue,

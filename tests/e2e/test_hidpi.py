@@ -74,6 +74,8 @@ class HighDensity(unittest.TestCase):
         width, height = [int(v) for v in out.split("Geometry: ")[1].split()[0].split("x")]
         self.assertAlmostEqual(width, 227 * SCALE, delta=1.0)
         self.assertAlmostEqual(height, 120 * SCALE, delta=1.0)
+        # A window manager may shrink it no further.
+        self.assertEqual(self.app.minimum_size(), (width, height))
         self.assertAlmostEqual(self.scale, SCALE, delta=0.01)
         window = self.app.extents(self.app.window_node())
         bar = self.device(self.app.find_role("status bar"), window)
@@ -99,10 +101,7 @@ class HighDensity(unittest.TestCase):
             self.assertTextNotCut(label, page)
 
     def test_settings_page(self):
-        self.app.click(self.app.tab("Настройка"))
-        box = harness.wait_for(
-            lambda: self.app.count_box().getState().contains(self.app.pyatspi.STATE_SHOWING),
-            10, "the settings page") and self.app.count_box()
+        box = self.app.show_settings()
         group = box.parent
         origin = self.app.extents(group)
         nodes = {"caption": [c for c in group if c.getRoleName() == "label"][0], "count": box,

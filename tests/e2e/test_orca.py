@@ -20,62 +20,10 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 
-TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)?"
 INSTRUCTION = "Введите предложение и нажмите <Enter>"
 display = None
 orca = None
 keyboard = None
-
-
-class Keyboard:
-    """Key presses by keycode through XTEST, with NumLock left as it is."""
-
-    KEYPAD = dict({str(d): "KP_%d" % d for d in range(10)}, **{".": "KP_Decimal"})
-
-    def __init__(self):
-        from Xlib import XK, display as xdisplay
-        self.XK = XK
-        self.conn = xdisplay.Display()
-
-    def code(self, keysym):
-        code = self.conn.keysym_to_keycode(self.XK.string_to_keysym(keysym))
-        if not code:
-            raise AssertionError("no keycode for %s" % keysym)
-        return code
-
-    def _send(self, kind, keysym):
-        from Xlib import X
-        from Xlib.ext import xtest
-        xtest.fake_input(self.conn, X.KeyPress if kind == "down" else X.KeyRelease,
-                         self.code(keysym))
-        self.conn.sync()
-
-    def press(self, *keysyms, held=()):
-        """Each key down and up in turn, while the keys in held stay down."""
-        for key in held:
-            self._send("down", key)
-            time.sleep(0.03)
-        for key in keysyms:
-            self._send("down", key)
-            time.sleep(0.02)
-            self._send("up", key)
-            time.sleep(0.03)
-        for key in reversed(held):
-            self._send("up", key)
-            time.sleep(0.03)
-
-    def type_keypad(self, text):
-        self.press(*[self.KEYPAD[c] for c in text])
-
-    def num_lock_on(self):
-        if not self.num_lock():
-            self.press("Num_Lock")
-        harness.wait_for(self.num_lock, 5, "NumLock on")
-
-    @staticmethod
-    def num_lock():
-        out = subprocess.run(["xset", "q"], capture_output=True, text=True, check=True).stdout
-        return re.search(r"Num Lock:\s+on", out) is not None
 
 
 class Orca:
@@ -186,7 +134,7 @@ class Orca:
 def setUpModule():
     global display, orca, keyboard
     display = harness.Display(dpi=96)
-    keyboard = Keyboard()
+    keyboard = harness.Keyboard()
     keyboard.num_lock_on()
     try:
         orca = Orca(display.tmp)
@@ -294,10 +242,11 @@ class ByEar(unittest.TestCase):
         keyboard.press("KP_Enter")
         harness.wait_for(lambda: self.app.sentence() != sentence, 10, "a new sentence")
         # Orca ends an utterance that does not end in punctuation with a full stop.
-        timing = re.compile(r"^%s You time is:\.\.\.%s\.?$" % (re.escape(self.app.sentence()), TIME))
+        timing = re.compile(r"^%s You time is:\.\.\.%s\.?$"
+                            % (re.escape(self.app.sentence()), harness.TIME))
         orca.wait_said(mark, lambda u: any(timing.match(x) for x in u),
                        "the new sentence and the first completion's time")
-        self.assertTrue(Keyboard.num_lock(), "keys sent by keycode leave NumLock on")
+        self.assertTrue(harness.Keyboard.num_lock(), "keys sent by keycode leave NumLock on")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 
-TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)?"
+TIME = harness.TIME
 display = None
 
 
@@ -95,10 +95,7 @@ class Practice(unittest.TestCase):
         self.assertEqual(self.app.status(), "")
 
     def test_settings_count_and_restore(self):
-        self.app.click(self.app.tab("Настройка"))
-        box = harness.wait_for(lambda: self.app.count_box() if self.app.count_box().getState()
-                               .contains(self.app.pyatspi.STATE_SHOWING) else None, 10,
-                               "the settings page")
+        box = self.app.show_settings()
         self.assertEqual(self.app.text_of(box), "3")
         self.app.click(box)
         self.app.key("ctrl+a")
@@ -106,18 +103,14 @@ class Practice(unittest.TestCase):
         harness.wait_for(lambda: self.app.text_of(self.app.count_box()) == "5", 10, "count 5")
         sentence = self.app.sentence()
         self.assertSentence(sentence, 3)  # the sentence on show is not resized
-        self.app.click(self.app.tab("Korvella"))
-        harness.wait_for(lambda: self.app.entry().getState().contains(
-            self.app.pyatspi.STATE_SHOWING), 10, "the practice page")
+        self.app.show_practice()
         self.app.click(self.app.entry())
         harness.wait_for(lambda: harness.is_sentence(self.app.sentence(), 5), 10,
                          "a sentence of five")
         self.assertTrue(self.app.entry_state_focused())
 
         # "Восстановить" puts 3 back over text that is not a number.
-        self.app.click(self.app.tab("Настройка"))
-        harness.wait_for(lambda: self.app.count_box().getState().contains(
-            self.app.pyatspi.STATE_SHOWING), 10, "the settings page")
+        self.app.show_settings()
         self.app.click(self.app.count_box())
         self.app.key("ctrl+a", "x", "y")
         harness.wait_for(lambda: self.app.text_of(self.app.count_box()) == "xy", 10, "text xy")
@@ -129,6 +122,15 @@ class Practice(unittest.TestCase):
         harness.wait_for(self.app.entry_state_focused, 10, "the entry box focused by Tab")
         harness.wait_for(lambda: harness.is_sentence(self.app.sentence(), 3), 10,
                          "three numbers again")
+
+
+class Closing(unittest.TestCase):
+    def test_a_close_soon_after_the_window_appears_ends_the_program(self):
+        # Each close counts, even one sent while the window is still settling in.
+        for run in range(10):
+            with self.subTest(run=run):
+                app = harness.Korvella(env={"LC_ALL": "C.UTF-8"})
+                self.assertEqual(app.close(), 0)
 
 
 class SentenceCheck(unittest.TestCase):

@@ -10,7 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 
-TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)?"
+TIME = harness.TIME
 BOTH_STAMPS = re.compile(r"You time is:(%s)\.\.\.(%s)$" % (TIME, TIME))
 COUNT_LABEL = "Количество чисел в одном предложении"
 
@@ -38,7 +38,7 @@ class Completions:
     def complete(self):
         app = self.app
         status = app.complete_sentence()
-        label = [c for c in app.find_role("status bar") if c.getRoleName() == "label"][0]
+        label = app.status_label()
         self.status_rect = app.device_rect(label)
         previous = self.shots[-1][1].data if self.shots else None
         self.shots.append((status, harness.stable_crop(self.status_rect, previous,

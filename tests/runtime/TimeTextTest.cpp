@@ -9,9 +9,14 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <langinfo.h>
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not <clocale>
 #include <unistd.h>
+#endif
 
 #include "runtime/TimeText.h"
 
@@ -31,6 +36,8 @@ std::tm At(int hour, int minute, int second) {
     t.tm_sec = second;
     return t;
 }
+
+#ifndef _WIN32
 
 bool LocaleAvailable(const char* name) {
     locale_t loc = newlocale(LC_TIME_MASK, name, nullptr);
@@ -205,5 +212,67 @@ TEST(CurrentTimeText, IsATimeOfDay) {
     unsetenv("LC_ALL");
     EXPECT_TRUE(std::regex_match(now, std::regex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]"))) << now;
 }
+
+#else  // Windows: locale names are "en-US", and the user's own is the user's default locale.
+
+struct TLocaleCase {
+    const char* locale;
+    int hour, minute, second;
+    const char* expected;
+};
+
+void PrintTo(const TLocaleCase& c, std::ostream* os) {
+    *os << c.locale << " at " << c.hour << ':' << c.minute << ':' << c.second;
+}
+
+class LongTimeFormat : public ::testing::TestWithParam<TLocaleCase> {};
+
+TEST_P(LongTimeFormat, FollowsTheLocale) {
+    const auto& c = GetParam();
+    EXPECT_EQ(FormatLongTime(At(c.hour, c.minute, c.second), c.locale), c.expected);
+}
+
+// Only the forms Windows and Wine agree on: the hour's leading zero in ru-RU, say, differs.
+INSTANTIATE_TEST_SUITE_P(Locales, LongTimeFormat,
+                         ::testing::Values(TLocaleCase{"en-US", 13, 5, 9, "1:05:09 PM"},
+                                           TLocaleCase{"en-US", 0, 30, 0, "12:30:00 AM"},
+                                           TLocaleCase{"en-US", 12, 0, 1, "12:00:01 PM"},
+                                           TLocaleCase{"ru-RU", 13, 5, 9, "13:05:09"},
+                                           TLocaleCase{"ru-RU", 23, 59, 58, "23:59:58"},
+                                           TLocaleCase{"de-DE", 13, 5, 9, "13:05:09"},
+                                           TLocaleCase{"de-DE", 10, 11, 12, "10:11:12"}));
+
+TEST(LongTimeFormat, UnknownLocaleFallsBackToThePlainForm) {
+    EXPECT_EQ(FormatLongTime(At(23, 59, 58), "xx-NOWHERE"), "23:59:58");
+    EXPECT_EQ(FormatLongTime(At(7, 8, 9), "not a locale name"), "07:08:09");
+}
+
+TEST(LongTimeFormat, EmptyNameTakesTheUsersDefaultLocale) {
+    wchar_t wide[LOCALE_NAME_MAX_LENGTH] = {};
+    ASSERT_GT(GetUserDefaultLocaleName(wide, LOCALE_NAME_MAX_LENGTH), 0);
+    std::string name;
+    for (const wchar_t* c = wide; *c != L'\0'; ++c) name += static_cast<char>(*c);
+    // Both halves of the day: a 12-hour locale tells them apart only by its marker.
+    for (const int hour : {3, 15})
+        EXPECT_EQ(FormatLongTime(At(hour, 4, 5)), FormatLongTime(At(hour, 4, 5), name.c_str()))
+            << name;
+}
+
+TEST(LongTimeSamples, CoverBothHalvesOfTheDay) {
+    const auto samples = korvella::runtime::LongTimeSamples("en-US");
+    bool am = false, pm = false;
+    for (const auto& s : samples) {
+        am = am || s.find("AM") != std::string::npos;
+        pm = pm || s.find("PM") != std::string::npos;
+    }
+    EXPECT_TRUE(am && pm) << samples.size() << " samples";
+}
+
+TEST(CurrentTimeText, IsATimeOfDay) {
+    const std::string now = CurrentTimeText();
+    EXPECT_TRUE(std::regex_search(now, std::regex("[0-9]{1,2}:[0-5][0-9]:[0-6][0-9]"))) << now;
+}
+
+#endif
 
 }  // namespace

@@ -85,17 +85,23 @@ public:
     void ReserveClientWidth(int width);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void FocusChanged(QWidget* now);
     void ApplyTabOrder();
+    // The designed client size at the form's density, also the least the window may be.
+    [[nodiscard]] QSize DesignSize() const;
+    // On another monitor: the same size as the user sees it, at that monitor's density.
+    void ScreenChanged();
 
     TForm& m_form;
     QMetaObject::Connection m_focusConnection;
     bool m_tabOrderApplied = false;
     int m_reservedWidth = 0;
+    qreal m_devicePixelRatio = 1.0;
 };
 
 class TQtLabel final : public QLabel, public TQtImpl {

@@ -100,13 +100,56 @@ TQtForm::~TQtForm() { Detach(); }
 
 void TQtForm::Detach() { disconnect(m_focusConnection); }
 
-void TQtForm::Place(const TRect& rect) {
-    if (rect.Width <= 0 || rect.Height <= 0) return;
+QSize TQtForm::DesignSize() const {
     // Qt sizes the client area; the frame is the window manager's.
     const TRect& design = m_form.DesignBounds();
+    return QSize(m_form.Scale(design.Width - kDesignFrameWidth),
+                 m_form.Scale(design.Height - kDesignFrameHeight));
+}
+
+void TQtForm::Place(const TRect& rect) {
+    if (rect.Width <= 0 || rect.Height <= 0) return;
     move(rect.Left, rect.Top);
-    resize(std::max(m_form.Scale(design.Width - kDesignFrameWidth), m_reservedWidth),
-           m_form.Scale(design.Height - kDesignFrameHeight));
+    // Smaller, the controls would run over each other (a window manager may shrink a window
+    // with no minimum to nothing).
+    setMinimumSize(DesignSize());
+    resize(DesignSize().expandedTo(QSize(m_reservedWidth, 0)));
+    m_devicePixelRatio = devicePixelRatioF();
+}
+
+bool TQtForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal) ScreenChanged();
+    return handled;
+}
+
+void TQtForm::ScreenChanged() {
+    // Qt keeps the window's size in device pixels across monitors, so on a denser one it would
+    // show a fraction of the window. The size the user had is kept at the new density: under
+    // Qt's own scaling the device pixel ratio carries it, without it the monitor's dots per
+    // inch (a new text height for the whole layout).
+    const qreal ratio = devicePixelRatioF();
+    const bool ratioChanged = ratio != m_devicePixelRatio;
+    m_devicePixelRatio = ratio;
+    const int oldPixelsPerInch = m_form.PixelsPerInch();
+    if (const QScreen* now = screen())
+        m_form.SetPixelsPerInch(static_cast<int>(std::lround(now->logicalDotsPerInchY())));
+    const qreal densityChange = static_cast<qreal>(m_form.PixelsPerInch()) / oldPixelsPerInch;
+    if (densityChange != 1.0) {
+        QFont scaled = font();
+        scaled.setPixelSize(static_cast<int>(std::lround(scaled.pixelSize() * densityChange)));
+        setFont(scaled);
+    }
+    if (!ratioChanged && densityChange == 1.0) return;
+    // The size still reads as before the move; the window system's new size of the window
+    // comes after this, so the size is set once that is done.
+    const QSize least = DesignSize();
+    const QSize kept = QSize(static_cast<int>(std::lround(width() * densityChange)),
+                             static_cast<int>(std::lround(height() * densityChange)))
+                           .expandedTo(least);
+    setMinimumSize(least);
+    QMetaObject::invokeMethod(
+        this, [this, kept] { resize(kept); }, Qt::QueuedConnection);
 }
 
 void TQtForm::ReserveClientWidth(int width) {
@@ -219,6 +262,28 @@ void TForm::PostCall(TNotifyEvent call) {
 
 namespace qt {
 
+// An environment variable set for the life of the object, then put back as it was.
+class TEnvironmentOverride {
+public:
+    TEnvironmentOverride(const char* name, const char* value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        qputenv(name, QByteArray(value));
+    }
+    ~TEnvironmentOverride() {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
+    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
 class TQtApplication final : public TApplicationImpl {
 public:
     explicit TQtApplication(const std::string& exeName) : m_name(exeName.begin(), exeName.end()) {
@@ -249,6 +314,11 @@ void TApplication::Initialize() {
     if (impl.m_app) return;
     {
         const qt::TStartupMessages messages(impl.m_name.data(), m_identity.NoDisplayHint.c_str());
+        // The GTK platform theme (GNOME's choice) starts the GTK library, whose own
+        // accessibility bridge would register this process with no windows in place of Qt's,
+        // and screen readers would find nothing. It stays off while Qt starts; the user's
+        // setting is back afterwards.
+        const qt::TEnvironmentOverride noGtkBridge("NO_AT_BRIDGE", "1");
         impl.m_app = std::make_unique<QApplication>(impl.m_argc, impl.m_argv);
     }
     // The Wayland app id, and the name docks match the window to its launcher by.

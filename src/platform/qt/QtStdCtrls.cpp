@@ -25,6 +25,16 @@ namespace {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
+// The keypad's decimal key with NumLock on: many layouts (ru, de, ...) make it a comma, some
+// an Arabic decimal or thousands separator.
+[[nodiscard]] bool IsKeypadDecimal(const QKeyEvent& event) {
+    if (!(event.modifiers() & Qt::KeypadModifier)) return false;
+    if (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma) return true;
+    const QString text = event.text();
+    return text == QStringLiteral(",") || text == QStringLiteral(".") ||
+           text == QString(QChar(0x066B)) || text == QString(QChar(0x066C));
+}
+
 // The substitute face is wider than the one the layout was drawn with: text that no longer
 // fits its control's designed width is narrowed a little to fit, so that it stays clear of what
 // was drawn around it (a group box's frame, a button's edges), never so far that it reads badly.
@@ -239,6 +249,17 @@ void TQtEdit::RaiseKeyPress(const QString& text) {
 }
 
 void TQtEdit::keyPressEvent(QKeyEvent* event) {
+    if (IsKeypadDecimal(*event)) {
+        // A sentence is typed on the keypad alone, so here its decimal key is the full stop
+        // whatever the layout gives (the layout option kpdl:dot, for this box only).
+        QKeyEvent dot(event->type(), Qt::Key_Period, event->modifiers(), event->nativeScanCode(),
+                      event->nativeVirtualKey(), event->nativeModifiers(), QStringLiteral("."),
+                      event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        RaiseKeyPress(dot.text());
+        QLineEdit::keyPressEvent(&dot);
+        event->setAccepted(dot.isAccepted());
+        return;
+    }
     if (IsEnter(*event)) {
         // As on the classic platform: Enter and Shift+Enter type the carriage return,
         // Ctrl+Enter the line feed, Alt+Enter nothing. QLineEdit inserts nothing for Enter.

@@ -55,7 +55,14 @@ private slots:
     void threeCompletions();
     void keyPressSeesEachCharacterFirst();
     void entryHasNoLengthLimit();
+    void enterModifiers_data();
+    void enterModifiers();
+    void inputMethodCommitCompletes();
+    void keypadDecimalKey_data();
+    void keypadDecimalKey();
     void restoreButton();
+    void enterOnAFocusedButton_data();
+    void enterOnAFocusedButton();
     void applyButtonChangesNothing();
     void negativeCountStaysAndCompletesAtOnce();
     void clearedCountGivesAnEmptySentence();
@@ -234,6 +241,141 @@ void WindowBehaviourTest::entryHasNoLengthLimit() {
     QCOMPARE(W(s.form.Edit1)->text().size(), 40000);
     QTest::keyClicks(W(s.form.Edit1), "8");
     QCOMPARE(W(s.form.Edit1)->text().size(), 40001);
+}
+
+void WindowBehaviourTest::enterModifiers_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("completes");
+    // Enter types the carriage return that completes a row; Ctrl+Enter the line feed and
+    // Alt+Enter nothing, neither of which does.
+    for (const auto& [name, key] :
+         {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter}}) {
+        const int keypad = key == Qt::Key_Enter ? int(Qt::KeypadModifier) : 0;
+        const QByteArray tag(name);
+        QTest::newRow(tag) << int(key) << keypad << true;
+        QTest::newRow("Shift+" + tag) << int(key) << (keypad | int(Qt::ShiftModifier)) << true;
+        QTest::newRow("Ctrl+" + tag) << int(key) << (keypad | int(Qt::ControlModifier)) << false;
+        QTest::newRow("Alt+" + tag) << int(key) << (keypad | int(Qt::AltModifier)) << false;
+    }
+}
+
+void WindowBehaviourTest::enterModifiers() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, completes);
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
+    QTRY_COMPARE(s.enters, 1);
+    const QString sentence = W(s.form.Label1)->text();
+    QTest::keyClicks(W(s.form.Edit1), sentence);
+    QTest::keyClick(W(s.form.Edit1), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (completes) {
+        QCOMPARE(W(s.form.Edit1)->text(), QString());
+        QVERIFY(W(s.form.Label1)->text() != sentence);
+        QCOMPARE(StatusOf(s.form), QString("You time is:..."));
+    } else {
+        QCOMPARE(W(s.form.Edit1)->text(), sentence);
+        QCOMPARE(W(s.form.Label1)->text(), sentence);
+        QCOMPARE(StatusOf(s.form), QString());
+    }
+}
+
+void WindowBehaviourTest::inputMethodCommitCompletes() {
+    // An input method hands over composed text in one commit, with no key events.
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
+    QTRY_COMPARE(s.enters, 1);
+    const QString sentence = W(s.form.Label1)->text();
+    QList<char32_t> keys;
+    auto original = s.form.Edit1->OnKeyPress;
+    s.form.Edit1->OnKeyPress = [&](char32_t key) {
+        keys << key;
+        original(key);
+    };
+    QInputMethodEvent preedit(sentence, {});
+    QApplication::sendEvent(W(s.form.Edit1), &preedit);
+    QVERIFY(keys.isEmpty());  // text still being composed is not typed yet
+    QInputMethodEvent commit;
+    commit.setCommitString(sentence);
+    QApplication::sendEvent(W(s.form.Edit1), &commit);
+    QCOMPARE(W(s.form.Edit1)->text(), sentence);
+    QCOMPARE(keys.size(), sentence.size());
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_Return);
+    QCOMPARE(W(s.form.Edit1)->text(), QString());
+    QVERIFY(W(s.form.Label1)->text() != sentence);
+    QCOMPARE(StatusOf(s.form), QString("You time is:..."));
+}
+
+void WindowBehaviourTest::keypadDecimalKey_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("inEntry");
+    QTest::addColumn<QString>("inCountBox");
+    // The decimal key as layouts give it: a full stop (us), a comma (ru, de), an Arabic
+    // decimal separator; only in the entry box is it always the full stop.
+    QTest::newRow("keypad full stop") << int(Qt::Key_Period) << "." << true << "."
+                                      << ".";
+    QTest::newRow("keypad comma") << int(Qt::Key_Comma) << "," << true << "."
+                                  << ",";
+    QTest::newRow("keypad Arabic decimal")
+        << int(Qt::Key_unknown) << QString(QChar(0x066B)) << true << "." << QString(QChar(0x066B));
+    QTest::newRow("main comma") << int(Qt::Key_Comma) << "," << false << ","
+                                << ",";
+}
+
+void WindowBehaviourTest::keypadDecimalKey() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(bool, keypad);
+    QFETCH(QString, inEntry);
+    QFETCH(QString, inCountBox);
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
+    QTRY_COMPARE(s.enters, 1);
+    QList<char32_t> keys;
+    auto original = s.form.Edit1->OnKeyPress;
+    s.form.Edit1->OnKeyPress = [&](char32_t c) {
+        keys << c;
+        original(c);
+    };
+    const auto modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(W(s.form.Edit1), Qt::Key_7, modifiers);
+    QTest::sendKeyEvent(QTest::Click, W(s.form.Edit1), Qt::Key(key), text, modifiers);
+    QCOMPARE(W(s.form.Edit1)->text(), "7" + inEntry);
+    QCOMPARE(keys, (QList<char32_t>{U'7', inEntry.toUcs4().at(0)}));
+
+    W(s.form.PageControl1)->setCurrentWidget(W(s.form.TabSheet2));
+    W(s.form.SpinEdit2)->setFocus();
+    QTRY_COMPARE(s.form.ActiveControl(), s.form.SpinEdit2);
+    W(s.form.SpinEdit2)->lineEdit()->end(false);
+    QTest::sendKeyEvent(QTest::Click, W(s.form.SpinEdit2), Qt::Key(key), text, modifiers);
+    QCOMPARE(QString::fromStdString(s.form.SpinEdit2->Text()), "3" + inCountBox);
+}
+
+void WindowBehaviourTest::enterOnAFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("clicks");
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+}
+
+void WindowBehaviourTest::enterOnAFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, clicks);
+    TShownForm s;
+    QVERIFY(QTest::qWaitForWindowActive(&W(s.form)));
+    W(s.form.PageControl1)->setCurrentWidget(W(s.form.TabSheet2));
+    s.form.SpinEdit2->SetText("9");
+    W(s.form.Button1)->setFocus();
+    QTRY_COMPARE(s.form.ActiveControl(), s.form.Button1);
+    QTest::keyClick(W(s.form.Button1), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(s.form.SpinEdit2->Text(), std::string(clicks ? "3" : "9"));
 }
 
 void WindowBehaviourTest::restoreButton() {

@@ -257,12 +257,16 @@ void WindowLayoutTest::statusBarFollowsTheBottomEdge() {
     QVERIFY(grip != nullptr);
     QVERIFY(grip->isVisible());
     const QRect pages = W(form.PageControl1)->geometry();
-    for (const QSize size : {QSize(400, 300), QSize(150, 90), QSize(227, 120)}) {
+    for (const QSize size : {QSize(400, 300), QSize(260, 121), QSize(227, 120)}) {
         W(form).resize(size);
         QTRY_COMPARE(W(form).size(), size);
         QCOMPARE(W(form.StatusBar1)->geometry(), QRect(0, size.height() - 19, size.width(), 19));
         QCOMPARE(W(form.PageControl1)->geometry(), pages);
     }
+    // The designed size is the least: smaller, the status line would run over the pages.
+    W(form).resize(150, 90);
+    QTRY_COMPARE(W(form).size(), QSize(227, 120));
+    QVERIFY(W(form.StatusBar1)->geometry().top() >= pages.bottom());
 }
 
 void WindowLayoutTest::accessibility() {
@@ -298,8 +302,12 @@ void WindowLayoutTest::accessibility() {
     auto* status = W(form.StatusBar1)->findChild<QLabel*>("SimpleText");
     QVERIFY(status != nullptr);
     QCOMPARE(name(status), QString("You time is:..."));
+    // A screen reader reads the count box's value as a number: the count, 3.
     QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(W(form.SpinEdit2));
-    QVERIFY(spin->textInterface() != nullptr || spin->valueInterface() != nullptr);
+    QVERIFY(spin->valueInterface() != nullptr);
+    QCOMPARE(spin->valueInterface()->currentValue().toInt(), 3);
+    form.SpinEdit2->SetText("12");
+    QCOMPARE(spin->valueInterface()->currentValue().toInt(), 12);
     QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(W(form.Edit1));
     W(form.Edit1)->setText("12.5.");
     QCOMPARE(edit->textInterface()->text(0, edit->textInterface()->characterCount()),

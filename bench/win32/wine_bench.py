@@ -1,0 +1,186 @@
+"""Figures for the Windows build under wine, each beside a bare Win32 window with the same kinds
+of controls built the same way (bench/win32/BareWindow.cpp):
+
+- the size of each .exe, stripped, and of the installer;
+- start to first map: seconds from starting `wine program.exe` to its window's MapNotify on a
+  bare Xvfb (no window manager), with the wineserver kept warm, the two programs interleaved;
+- keypad digit key to screen: seconds from an XTEST key press of KP_1 to the edit's text having
+  the digit, as another Windows process reads it with WM_GETTEXT (the entry box of Korvella;
+  the bare window's edit);
+- optionally, a Linux build's start to first map on the same Xvfb, for comparison.
+
+Medians with quartiles of RUNS rounds (20 unless given), after one round that is not counted.
+
+usage: wine_bench.py BUILD_DIR [RUNS] [LINUX_KORVELLA]
+BUILD_DIR is a Windows build with KORVELLA_BENCH=ON and KORVELLA_TESTS=ON (for the probe)."""
+
+import glob
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import xtest
+
+BUILD = os.path.abspath(sys.argv[1])
+RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+LINUX = sys.argv[3] if len(sys.argv) > 3 else None
+os.environ.setdefault("KORVELLA_EXE", os.path.join(BUILD, "korvella.exe"))
+os.environ.setdefault("KORVELLA_PROBE", os.path.join(BUILD, "tests", "win32", "probe.exe"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "win32"))
+import winharness as h  # noqa: E402
+
+BARE = os.path.join(BUILD, "bench", "win32", "bench_bare_window.exe")
+PROGRAMS = (("korvella.exe", h.EXE, h.TITLE), ("bare Win32 window", BARE, "Bare v1.0"))
+
+
+def spread(values):
+    q1, median, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return median, q1, q3
+
+
+def row(name, values, unit_scale=1000.0, unit="ms"):
+    median, q1, q3 = spread(values)
+    print("  %-22s median %8.1f %s  (quartiles %.1f .. %.1f)" % (
+        name, median * unit_scale, unit, q1 * unit_scale, q3 * unit_scale))
+    return median
+
+
+def stripped_size(path):
+    folder = tempfile.mkdtemp()
+    try:
+        copy = os.path.join(folder, os.path.basename(path))
+        subprocess.run(["x86_64-w64-mingw32-strip", "-o", copy, path], check=True)
+        return os.path.getsize(copy)
+    finally:
+        shutil.rmtree(folder)
+
+
+def time_to_map(session, command, title):
+    """Seconds from starting `command` to the MapNotify of the window named `title`; the
+    process, to be closed by the caller."""
+    conn = xdisplay.Display(session.env["DISPLAY"])
+    root = conn.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    conn.sync()
+    begin = time.perf_counter()
+    proc = subprocess.Popen(command, env=session.env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    mapped = None
+    while mapped is None:
+        event = conn.next_event()
+        if event.type == X.MapNotify and not event.override:
+            when = time.perf_counter() - begin
+            try:
+                name = event.window.get_wm_name()
+            except Exception:  # noqa: BLE001 - a window gone again is not ours
+                name = None
+            if name == title:
+                mapped = when
+    conn.close()
+    return mapped, proc
+
+
+def close(session, proc, title):
+    found = session.probe.ask("find " + title)
+    if found["hwnd"]:
+        session.probe.ask("post %d %d 0 0" % (found["hwnd"], h.WM_CLOSE))
+    try:
+        proc.wait(20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def start_figures(session):
+    times = {name: [] for name, _, _ in PROGRAMS}
+    linux = []
+    for round_ in range(RUNS + 1):
+        order = PROGRAMS if round_ % 2 == 0 else tuple(reversed(PROGRAMS))
+        for name, exe, title in order:
+            mapped, proc = time_to_map(session, ["wine", exe], title)
+            close(session, proc, title)
+            if round_ > 0:
+                times[name].append(mapped)
+        if LINUX:
+            mapped, proc = time_to_map(session, [LINUX], h.TITLE)
+            proc.terminate()
+            proc.wait()
+            if round_ > 0:
+                linux.append(mapped)
+    print("start to first map under wine (server warm), %d interleaved rounds:" % RUNS)
+    medians = {name: row(name, values) for name, values in times.items()}
+    print("  ratio korvella / bare: %.2f" % (medians["korvella.exe"] / medians["bare Win32 window"]))
+    if linux:
+        row("Linux build (Qt)", linux)
+
+
+def key_figures(session):
+    conn = xdisplay.Display(session.env["DISPLAY"])
+    keycode = conn.keysym_to_keycode(XK.string_to_keysym("KP_1"))
+    apps = {}
+    for name, exe, title in PROGRAMS:
+        app = session.start(exe, title)
+        app.activate()
+        dump = app.dump()
+        edit = app.entry(dump) if exe == h.EXE else [
+            c for c in dump["children"] if c["class"] == "Edit" and c["visible"]][0]
+        app.click(edit)
+        apps[name] = (app, edit)
+    times = {name: [] for name in apps}
+    for round_ in range(RUNS + 1):
+        order = list(apps) if round_ % 2 == 0 else list(reversed(list(apps)))
+        for name in order:
+            app, edit = apps[name]
+            app.activate()
+            before = session.probe.ask("text %d" % edit["hwnd"])["length"]
+            begin = time.perf_counter()
+            xtest.fake_input(conn, X.KeyPress, keycode)
+            xtest.fake_input(conn, X.KeyRelease, keycode)
+            conn.sync()
+            deadline = begin + 10
+            while session.probe.ask("text %d" % edit["hwnd"])["length"] == before:
+                if time.perf_counter() > deadline:
+                    raise AssertionError("KP_1 did not reach the %s" % name)
+            if round_ > 0:
+                times[name].append(time.perf_counter() - begin)
+    conn.close()
+    print("keypad digit key to the edit's text (XTEST to WM_GETTEXT), %d interleaved rounds:"
+          % RUNS)
+    medians = {("korvella.exe entry" if n == "korvella.exe" else "bare Win32 edit"):
+               row("korvella.exe entry" if n == "korvella.exe" else "bare Win32 edit", v)
+               for n, v in times.items()}
+    print("  ratio korvella / bare: %.2f" % (medians["korvella.exe entry"]
+                                             / medians["bare Win32 edit"]))
+    for app, _ in apps.values():
+        app.close()
+
+
+def main():
+    print("sizes (stripped):")
+    for name, exe, _ in PROGRAMS:
+        print("  %-22s %8d bytes (%.0f KB)" % (name, stripped_size(exe),
+                                               stripped_size(exe) / 1024))
+    installers = glob.glob(os.path.join(BUILD, "korvella-*-windows-x64.exe"))
+    for installer in installers:
+        print("  %-22s %8d bytes (%.0f KB)" % ("installer", os.path.getsize(installer),
+                                               os.path.getsize(installer) / 1024))
+    if not installers:
+        print("  installer: not packed (cpack -G NSIS in %s)" % BUILD)
+    session = h.Session(dpi=96)
+    try:
+        key_figures(session)
+        # No window manager for the start figures: a map is then the program's own.
+        for server in session._servers[1:]:
+            session._stop(server)
+        start_figures(session)
+    finally:
+        session.close()
+
+
+if __name__ == "__main__":
+    main()

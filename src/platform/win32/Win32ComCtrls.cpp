@@ -1,0 +1,324 @@
+// The page control, its pages and the status bar on the common controls.
+#include <algorithm>
+#include <vector>
+
+#include "platform/ComCtrls.h"
+#include "platform/win32/Win32Controls.h"
+
+// Included after windows.h, which it builds on.
+#include <unknwn.h>
+
+namespace korvella::platform {
+
+using win32::TWindow;
+using win32::Widen;
+
+namespace {
+
+class TSheetWindow;
+
+class TPageWindow final : public TWindow {
+public:
+    explicit TPageWindow(TPageControl& owner) : TWindow(owner), m_pages(owner) {
+        Create(WC_TABCONTROLW,
+               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
+                   TCS_FOCUSONBUTTONDOWN,
+               0);
+    }
+
+    [[nodiscard]] bool TakesFocus() const noexcept override { return true; }
+
+    void Place(const TRect& rect) override {
+        TWindow::Place(rect);
+        LayOut();
+    }
+
+    void ApplyFont(HFONT font) override {
+        TWindow::ApplyFont(font);
+        LayOut();
+    }
+
+    // The area the pages fill, in the tab control's client area.
+    [[nodiscard]] RECT PageArea() const {
+        RECT area{};
+        GetClientRect(Handle(), &area);
+        TabCtrl_AdjustRect(Handle(), FALSE, &area);
+        return area;
+    }
+
+    void LayOut() const;
+
+    // Shows the selected page only. A page that goes takes the focus it held with it to the
+    // tab control, as a click on a tab would.
+    void ShowSelected() const {
+        const int selected = TabCtrl_GetCurSel(Handle());
+        const auto& sheets = m_pages.Controls();
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            const TWindow* sheet = win32::WindowOf(*sheets[i]);
+            if (sheet == nullptr || static_cast<int>(i) == selected) continue;
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(sheet->Handle(), focus) != FALSE) SetFocus(Handle());
+            ShowWindow(sheet->Handle(), SW_HIDE);
+        }
+        if (selected >= 0 && static_cast<std::size_t>(selected) < sheets.size())
+            if (const TWindow* sheet = win32::WindowOf(*sheets[static_cast<std::size_t>(selected)]))
+                ShowWindow(sheet->Handle(), SW_SHOW);
+    }
+
+    std::optional<LRESULT> Notify(NMHDR& header) override {
+        if (header.code == TCN_SELCHANGE) ShowSelected();
+        return std::nullopt;
+    }
+
+private:
+    TPageControl& m_pages;
+};
+
+// A page: a window of the back end's class inside the tab control, painted in the face colour
+// (a themed tab control would draw it white) with the bevels on it.
+class TSheetWindow final : public TWindow {
+public:
+    explicit TSheetWindow(TTabSheet& owner) : TWindow(owner) {
+        const HWND tabs = PagesWindow(owner).Handle();
+        const int index = TabCtrl_GetItemCount(tabs);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(L"");  // NOLINT: the message only reads it
+        TabCtrl_InsertItem(tabs, index, &item);
+        Create(win32::kPageClass, WS_CHILD | WS_CLIPCHILDREN | (index == 0 ? WS_VISIBLE : 0),
+               WS_EX_CONTROLPARENT);
+        if (index == 0) TabCtrl_SetCurSel(tabs, 0);
+        PagesWindow(owner).LayOut();
+    }
+
+    static TPageWindow& PagesWindow(const TTabSheet& sheet) {
+        return static_cast<TPageWindow&>(sheet.PageControl().Impl());
+    }
+
+    void Place(const TRect& /*rect*/) override {
+        // A page fills its page control's page area, whatever its own bounds say.
+        const RECT area = PagesWindow(static_cast<TTabSheet&>(Owner())).PageArea();
+        SetWindowPos(Handle(), nullptr, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+protected:
+    LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_ERASEBKGND: {
+                RECT rect{};
+                GetClientRect(hwnd, &rect);
+                win32::FillFace(reinterpret_cast<HDC>(wParam), rect);
+                return 1;
+            }
+            case WM_PRINTCLIENT: {
+                // What a themed control asks of its parent to draw its own background.
+                RECT rect{};
+                GetClientRect(hwnd, &rect);
+                win32::FillFace(reinterpret_cast<HDC>(wParam), rect);
+                win32::PaintBevels(reinterpret_cast<HDC>(wParam), Owner(), POINT{0, 0});
+                return 0;
+            }
+            case WM_PAINT: {
+                PAINTSTRUCT paint{};
+                HDC dc = BeginPaint(hwnd, &paint);
+                win32::PaintBevels(dc, Owner(), POINT{0, 0});
+                EndPaint(hwnd, &paint);
+                return 0;
+            }
+            default:
+                return TWindow::Proc(hwnd, message, wParam, lParam);
+        }
+    }
+};
+
+void TPageWindow::LayOut() const {
+    const RECT area = PageArea();
+    for (const TControl* sheet : m_pages.Controls())
+        if (const TWindow* window = win32::WindowOf(*sheet))
+            SetWindowPos(window->Handle(), nullptr, area.left, area.top, area.right - area.left,
+                         area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// UI Automation's notification, where the system has it: looked up at run time, so that the
+// program starts on systems (and under Wine) without it and imports nothing unusual.
+class TAutomation {
+public:
+    TAutomation()
+        : m_core(LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)),
+          m_oleaut(LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        if (m_core == nullptr || m_oleaut == nullptr) return;
+        m_hostProvider = Function<THostProvider>(m_core, "UiaHostProviderFromHwnd");
+        m_raise = Function<TRaise>(m_core, "UiaRaiseNotificationEvent");
+        m_allocate = Function<TAllocate>(m_oleaut, "SysAllocString");
+        m_free = Function<TFree>(m_oleaut, "SysFreeString");
+    }
+    ~TAutomation() {
+        if (m_core != nullptr) FreeLibrary(m_core);
+        if (m_oleaut != nullptr) FreeLibrary(m_oleaut);
+    }
+    TAutomation(const TAutomation&) = delete;
+    TAutomation& operator=(const TAutomation&) = delete;
+
+    void Notify(HWND hwnd, const std::wstring& message) const {
+        if (m_hostProvider == nullptr || m_raise == nullptr || m_allocate == nullptr ||
+            m_free == nullptr)
+            return;
+        IUnknown* provider = nullptr;
+        if (FAILED(m_hostProvider(hwnd, &provider)) || provider == nullptr) return;
+        wchar_t* text = m_allocate(message.c_str());
+        wchar_t* activity = m_allocate(L"Korvella.Status");
+        constexpr int kOther = 4;                // NotificationKind_Other
+        constexpr int kImportantMostRecent = 1;  // NotificationProcessing_ImportantMostRecent
+        m_raise(provider, kOther, kImportantMostRecent, text, activity);
+        m_free(activity);
+        m_free(text);
+        provider->Release();
+    }
+
+private:
+    using THostProvider = HRESULT(WINAPI*)(HWND, IUnknown**);
+    using TRaise = HRESULT(WINAPI*)(IUnknown*, int, int, wchar_t*, wchar_t*);
+    using TAllocate = wchar_t*(WINAPI*)(const wchar_t*);
+    using TFree = void(WINAPI*)(wchar_t*);
+
+    template <typename TFunction>
+    static TFunction Function(HMODULE module, const char* name) {
+        // Through the one function type GCC lets any function pointer pass.
+        return reinterpret_cast<TFunction>(
+            reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+    }
+
+    HMODULE m_core;
+    HMODULE m_oleaut;
+    THostProvider m_hostProvider = nullptr;
+    TRaise m_raise = nullptr;
+    TAllocate m_allocate = nullptr;
+    TFree m_free = nullptr;
+};
+
+class TStatusWindow final : public TWindow {
+public:
+    explicit TStatusWindow(TControl& owner) : TWindow(owner) {
+        Create(STATUSCLASSNAMEW,
+               WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | CCS_NOPARENTALIGN | CCS_NORESIZE |
+                   CCS_NODIVIDER,
+               0);
+        SendMessageW(Handle(), SB_SIMPLE, TRUE, 0);
+    }
+
+    [[nodiscard]] const std::string& Text() const noexcept { return m_text; }
+    void SetText(const std::string& text) {
+        m_text = text;
+        SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID,
+                     reinterpret_cast<LPARAM>(Widen(text).c_str()));
+    }
+
+    void Announce(const std::string& message) {
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+        constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
+        NotifyWinEvent(kLiveRegionChanged, Handle(), OBJID_CLIENT, CHILDID_SELF);
+        if (!m_automation) m_automation = std::make_unique<TAutomation>();
+        m_automation->Notify(Handle(), Widen(message));
+    }
+
+    void Reserve(std::span<const std::string> texts) {
+        m_reserved.assign(texts.begin(), texts.end());
+        Reserve();
+    }
+
+    void DensityChanged() override { Reserve(); }
+
+private:
+    // Opens the form just wide enough for the widest reserved text to show whole in the
+    // simple text's area: between the borders, clear of the size grip.
+    void Reserve() {
+        if (m_reserved.empty()) return;
+        auto* font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+        int widest = 0;
+        for (const std::string& text : m_reserved)
+            widest = std::max(widest, win32::TextWidth(font, Widen(text)));
+        int borders[3] = {};
+        SendMessageW(Handle(), SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+        const TForm& form = Owner().Form();
+        const UINT dpi = static_cast<UINT>(form.PixelsPerInch());
+        // The text's own margins inside its sunken frame, and the size grip beside it.
+        const int inner =
+            2 * borders[0] + form.Scale(6) + GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
+        const HWND top = GetAncestor(Handle(), GA_ROOT);
+        RECT outer{};
+        RECT client{};
+        GetWindowRect(top, &outer);
+        GetClientRect(top, &client);
+        const int frame = (outer.right - outer.left) - (client.right - client.left);
+        FormWindow().ReserveWidth(widest + inner + frame);
+    }
+
+    std::string m_text;
+    std::vector<std::string> m_reserved;
+    std::unique_ptr<TAutomation> m_automation;
+};
+
+TStatusWindow& StatusWindow(const TStatusBar& bar) {
+    return static_cast<TStatusWindow&>(bar.Impl());
+}
+
+}  // namespace
+
+// ---- TPageControl ----
+
+TPageControl::TPageControl(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<TPageWindow>(*this));
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+    const auto& sheets = Controls();
+    const auto found = std::find(sheets.begin(), sheets.end(), page);
+    if (found == sheets.end()) return;
+    auto& window = static_cast<TPageWindow&>(Impl());
+    TabCtrl_SetCurSel(window.Handle(), static_cast<int>(found - sheets.begin()));
+    window.ShowSelected();
+}
+
+TTabSheet* TPageControl::ActivePage() const {
+    const int selected = TabCtrl_GetCurSel(static_cast<TWindow&>(Impl()).Handle());
+    if (selected < 0 || static_cast<std::size_t>(selected) >= Controls().size()) return nullptr;
+    return static_cast<TTabSheet*>(Controls()[static_cast<std::size_t>(selected)]);
+}
+
+// ---- TTabSheet ----
+
+TTabSheet::TTabSheet(TPageControl& pageControl, const char* name)
+    : TControl(&pageControl, name), m_pageControl(pageControl) {
+    Attach(std::make_unique<TSheetWindow>(*this));
+}
+
+void TTabSheet::SetCaption(const std::string& caption) {
+    const auto& sheets = m_pageControl.Controls();
+    const auto index = std::find(sheets.begin(), sheets.end(), this) - sheets.begin();
+    std::wstring text = Widen(caption);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    const HWND tabs = static_cast<TWindow&>(m_pageControl.Impl()).Handle();
+    TabCtrl_SetItem(tabs, static_cast<int>(index), &item);
+    static_cast<TPageWindow&>(m_pageControl.Impl()).LayOut();
+}
+
+// ---- TStatusBar ----
+
+TStatusBar::TStatusBar(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<TStatusWindow>(*this));
+}
+
+std::string TStatusBar::SimpleText() const { return StatusWindow(*this).Text(); }
+
+void TStatusBar::SetSimpleText(const std::string& text) { StatusWindow(*this).SetText(text); }
+
+void TStatusBar::Announce(const std::string& message) { StatusWindow(*this).Announce(message); }
+
+void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
+    StatusWindow(*this).Reserve(texts);
+}
+
+}  // namespace korvella::platform

@@ -1,0 +1,343 @@
+#include "platform/win32/Win32Controls.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace korvella::platform::win32 {
+namespace {
+
+// The property that ties a window of ours to its control's object.
+constexpr const wchar_t* kControlProperty = L"Korvella.Control";
+constexpr UINT_PTR kSubclassId = 1;
+
+double Channel(int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// WCAG's relative luminance.
+double Luminance(COLORREF color) {
+    return 0.2126 * Channel(GetRValue(color)) + 0.7152 * Channel(GetGValue(color)) +
+           0.0722 * Channel(GetBValue(color));
+}
+
+COLORREF Mix(COLORREF from, COLORREF to, double t) {
+    const auto mix = [t](int a, int b) { return static_cast<BYTE>(std::lround(a + (b - a) * t)); };
+    return RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+               mix(GetBValue(from), GetBValue(to)));
+}
+
+}  // namespace
+
+std::wstring Widen(std::string_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+std::wstring WindowText(HWND hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(hwnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return text;
+}
+
+int TextWidth(HFONT font, std::wstring_view text) {
+    if (text.empty()) return 0;
+    const TScreenDc dc;
+    const TSelection selected(dc.Get(), font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+}
+
+std::vector<int> Advances(HFONT font, std::wstring_view text) {
+    std::vector<int> ends(text.size());
+    if (text.empty()) return ends;
+    const TScreenDc dc;
+    const TSelection selected(dc.Get(), font);
+    int fitted = 0;
+    SIZE size{};
+    GetTextExtentExPointW(dc.Get(), text.data(), static_cast<int>(text.size()), INT_MAX, &fitted,
+                          ends.data(), &size);
+    // From each character's end to its own width.
+    for (std::size_t i = ends.size() - 1; i > 0; --i) ends[i] -= ends[i - 1];
+    return ends;
+}
+
+TGdi<HFONT> NarrowedToFit(HFONT font, std::wstring_view text, int room) {
+    const int natural = TextWidth(font, text);
+    if (natural <= room || natural <= 0) return nullptr;
+    LOGFONTW face{};
+    GetObjectW(font, sizeof face, &face);
+    TEXTMETRICW metrics{};
+    {
+        const TScreenDc dc;
+        const TSelection selected(dc.Get(), font);
+        GetTextMetricsW(dc.Get(), &metrics);
+    }
+    // A font's width is a whole number of pixels, a coarse step at small sizes: each narrower
+    // width down to four fifths of the natural one is tried, the first that fits kept.
+    const LONG average = std::max<LONG>(metrics.tmAveCharWidth, 1);
+    const LONG least = std::max<LONG>(1, (average * 4 + 4) / 5);
+    TGdi<HFONT> narrowed;
+    for (LONG width = average - 1; width >= least; --width) {
+        face.lfWidth = width;
+        narrowed.reset(CreateFontIndirectW(&face));
+        if (!narrowed || TextWidth(narrowed.get(), text) <= room) break;
+    }
+    return narrowed;
+}
+
+COLORREF ColorRef(TColor color) {
+    if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFF));
+    return RGB(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+bool HighContrast() {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+COLORREF ReadableOn(COLORREF wanted, COLORREF background) {
+    constexpr double kLeast = 4.5;
+    if (ContrastRatio(wanted, background) >= kLeast) return wanted;
+    // Towards white on a dark page, towards black on a light one, in small steps, so that
+    // the colour stays as near the wanted one as it can.
+    const COLORREF goal = Luminance(background) < 0.18 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    for (int step = 1; step <= 40; ++step) {
+        const COLORREF candidate = Mix(wanted, goal, step / 40.0);
+        if (ContrastRatio(candidate, background) >= kLeast) return candidate;
+    }
+    return goal;
+}
+
+void FillFace(HDC dc, const RECT& rect) { FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE)); }
+
+// ---- TWindow ----
+
+TWindow::~TWindow() {
+    for (HWND& part : m_parts) {
+        if (part == nullptr) continue;
+        RemovePropW(part, kControlProperty);
+        if (!m_ownClass || part != m_hwnd) RemoveWindowSubclass(part, &SubclassProc, kSubclassId);
+        DestroyWindow(part);
+        part = nullptr;
+    }
+}
+
+TFormWindow& TWindow::FormWindow() const {
+    return static_cast<TFormWindow&>(m_owner.Form().Impl());
+}
+
+TWindow* TWindow::FromHandle(HWND hwnd) noexcept {
+    if (hwnd == nullptr) return nullptr;
+    return static_cast<TWindow*>(GetPropW(hwnd, kControlProperty));
+}
+
+TWindow* WindowOf(const TControl& control) noexcept {
+    return dynamic_cast<TWindow*>(&control.Impl());
+}
+
+HWND TWindow::ParentHandle() const {
+    const TControl* parent = m_owner.Parent();
+    if (parent == nullptr) return nullptr;
+    const TWindow* window = WindowOf(*parent);
+    return window != nullptr ? window->ChildParent() : nullptr;
+}
+
+HFONT TWindow::Font() const { return FormWindow().FormFont(); }
+
+HWND TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text) {
+    const bool topLevel = m_owner.Parent() == nullptr;
+    m_ownClass =
+        std::wstring_view(className) == kFormClass || std::wstring_view(className) == kPageClass;
+    HMENU id = nullptr;
+    if (!topLevel)
+        id = reinterpret_cast<HMENU>(  // NOLINT: a child window takes its id as its menu
+            static_cast<INT_PTR>(FormWindow().NextId()));
+    m_hwnd = CreateWindowExW(
+        exStyle, className, text, style, topLevel ? CW_USEDEFAULT : 0, topLevel ? CW_USEDEFAULT : 0,
+        0, 0, topLevel ? nullptr : ParentHandle(), id, GetModuleHandleW(nullptr), this);
+    m_parts[0] = m_hwnd;
+    if (m_hwnd == nullptr) return nullptr;
+    Adopt(m_hwnd, !m_ownClass);
+    if (!topLevel) SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    return m_hwnd;
+}
+
+HWND TWindow::CreatePart(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent) {
+    HWND part = CreateWindowExW(exStyle, className, L"", style, 0, 0, 0, 0, parent, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    m_parts[1] = part;
+    if (part != nullptr) Adopt(part, true);
+    return part;
+}
+
+void TWindow::Adopt(HWND hwnd, bool subclass) {
+    SetPropW(hwnd, kControlProperty, this);
+    if (subclass)
+        SetWindowSubclass(hwnd, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK TWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR /*id*/, DWORD_PTR data) {
+    return reinterpret_cast<TWindow*>(data)->Proc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TWindow::ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        // The object is tied to its window before the first message it has to answer.
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* window = static_cast<TWindow*>(create->lpCreateParams);
+        window->m_hwnd = hwnd;
+        SetPropW(hwnd, kControlProperty, window);
+    }
+    if (TWindow* window = FromHandle(hwnd)) return window->Proc(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT TWindow::Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (m_ownClass && hwnd == m_hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+std::optional<LRESULT> TWindow::FromChild(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (TWindow* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+                child->Command(HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+                return 0;
+            }
+            break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (TWindow* child = FromHandle(header->hwndFrom)) return child->Notify(*header);
+            break;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+            if (TWindow* child = FromHandle(reinterpret_cast<HWND>(lParam)))
+                if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wParam), message))
+                    return reinterpret_cast<LRESULT>(brush);
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+LRESULT TWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto result = FromChild(message, wParam, lParam)) return *result;
+    if (message == WM_SETFOCUS && hwnd == FocusHandle()) {
+        const LRESULT result = Default(hwnd, message, wParam, lParam);
+        m_owner.Form().FocusMovedTo(&m_owner);
+        return result;
+    }
+    return Default(hwnd, message, wParam, lParam);
+}
+
+HBRUSH TWindow::CtlColor(HDC dc, UINT message) {
+    if (message == WM_CTLCOLOREDIT) return nullptr;
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void TWindow::Place(const TRect& rect) {
+    if (m_hwnd == nullptr) return;
+    SetWindowPos(m_hwnd, nullptr, rect.Left, rect.Top, rect.Width, rect.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TRect TWindow::ClientRect() const {
+    RECT rect{};
+    if (m_hwnd != nullptr) GetClientRect(m_hwnd, &rect);
+    return TRect{0, 0, static_cast<int>(rect.right - rect.left),
+                 static_cast<int>(rect.bottom - rect.top)};
+}
+
+void TWindow::Focus() {
+    if (FocusHandle() != nullptr) SetFocus(FocusHandle());
+}
+
+bool TWindow::HasFocus() const { return FocusHandle() != nullptr && GetFocus() == FocusHandle(); }
+
+void TWindow::ApplyFont(HFONT font) {
+    if (m_hwnd != nullptr) SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void RegisterClasses() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, kFormClass, &existing) != FALSE) return;
+
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.style = CS_DBLCLKS;
+    form.lpfnWndProc = &TWindow::ClassProc;
+    form.hInstance = instance;
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The form paints its own colour.
+    form.hbrBackground = nullptr;
+    form.lpszClassName = kFormClass;
+    RegisterClassExW(&form);
+
+    WNDCLASSEXW page = form;
+    page.lpszClassName = kPageClass;
+    RegisterClassExW(&page);
+}
+
+// ---- TBevelShape ----
+
+void TBevelShape::Place(const TRect& rect) {
+    const TRect old = m_rect;
+    m_rect = rect;
+    const TControl* parent = m_owner.Parent();
+    const TWindow* window = parent != nullptr ? WindowOf(*parent) : nullptr;
+    if (window == nullptr || window->ChildParent() == nullptr) return;
+    for (const TRect& r : {old, rect}) {
+        const RECT area{r.Left, r.Top, r.Left + r.Width, r.Top + r.Height};
+        RedrawWindow(window->ChildParent(), &area, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+}
+
+void PaintBevels(HDC dc, const TControl& parent, POINT origin) {
+    for (const TControl* child : parent.Controls()) {
+        const auto* bevel = dynamic_cast<const TBevelShape*>(&child->Impl());
+        if (bevel == nullptr) continue;
+        const TRect& r = bevel->Rect();
+        RECT frame{r.Left - origin.x, r.Top - origin.y, r.Left + r.Width - origin.x,
+                   r.Top + r.Height - origin.y};
+        DrawEdge(dc, &frame, BDR_RAISEDINNER, BF_RECT);
+    }
+}
+
+}  // namespace korvella::platform::win32

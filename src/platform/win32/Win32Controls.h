@@ -1,0 +1,240 @@
+// What the Win32 back end's controls share: text conversion, GDI handles that free themselves,
+// and TWindow, the object behind every control that is a window of its own.
+#pragma once
+
+#include <windows.h>
+// Included after windows.h, which they build on.
+#include <commctrl.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/ControlImpl.h"
+#include "platform/Forms.h"
+
+namespace korvella::platform::win32 {
+
+// UTF-8 at the platform's interface, UTF-16 at the system's.
+[[nodiscard]] std::wstring Widen(std::string_view text);
+[[nodiscard]] std::string Narrow(std::wstring_view text);
+[[nodiscard]] std::wstring WindowText(HWND hwnd);
+
+struct TGdiDeleter {
+    void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
+};
+template <typename THandle>
+using TGdi = std::unique_ptr<std::remove_pointer_t<THandle>, TGdiDeleter>;
+
+struct TIconDeleter {
+    void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
+};
+using TIcon = std::unique_ptr<std::remove_pointer_t<HICON>, TIconDeleter>;
+
+struct TDcDeleter {
+    void operator()(HDC dc) const noexcept { DeleteDC(dc); }
+};
+using TMemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, TDcDeleter>;
+
+// The screen's device context, for measuring text.
+class TScreenDc {
+public:
+    TScreenDc() : m_dc(GetDC(nullptr)) {}
+    ~TScreenDc() { ReleaseDC(nullptr, m_dc); }
+    TScreenDc(const TScreenDc&) = delete;
+    TScreenDc& operator=(const TScreenDc&) = delete;
+    [[nodiscard]] HDC Get() const noexcept { return m_dc; }
+
+private:
+    HDC m_dc;
+};
+
+// An object selected into a device context for one scope.
+class TSelection {
+public:
+    TSelection(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(SelectObject(dc, object)) {}
+    ~TSelection() { SelectObject(m_dc, m_previous); }
+    TSelection(const TSelection&) = delete;
+    TSelection& operator=(const TSelection&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
+
+// The width of `text` drawn in `font`, in pixels.
+[[nodiscard]] int TextWidth(HFONT font, std::wstring_view text);
+// Where each character of `text` ends, from its start: drawing at these places (ExtTextOutW's
+// spacing) draws the text exactly as wide as TextWidth measured it. Without them, a substitute
+// face (under Wine) may draw a few pixels wider than its measured width.
+[[nodiscard]] std::vector<int> Advances(HFONT font, std::wstring_view text);
+// `font` narrowed just enough for `text` to fit in `room` pixels, but to no less than four
+// fifths of its width (narrower reads badly); nothing when it fits as it is. The design face is
+// missing on some systems, and a wider substitute would run into the frames drawn around the text.
+[[nodiscard]] TGdi<HFONT> NarrowedToFit(HFONT font, std::wstring_view text, int room);
+// A colour of the platform resolved for the user's theme.
+[[nodiscard]] COLORREF ColorRef(TColor color);
+// Whether the user has a high-contrast theme on.
+[[nodiscard]] bool HighContrast();
+// The text colour `wanted` on `background` as it is drawn: itself where it reads well
+// (contrast of at least 4.5:1), lighter or darker as far as needed where it does not.
+[[nodiscard]] COLORREF ReadableOn(COLORREF wanted, COLORREF background);
+[[nodiscard]] double ContrastRatio(COLORREF a, COLORREF b);
+
+class TFormWindow;
+
+// The object behind a control that is a window: a standard control subclassed, or a window
+// of one of the back end's own classes.
+class TWindow : public TControlImpl {
+public:
+    explicit TWindow(TControl& owner) : m_owner(owner) {}
+    ~TWindow() override;
+
+    [[nodiscard]] HWND Handle() const noexcept { return m_hwnd; }
+    // Where the control's children are made.
+    [[nodiscard]] virtual HWND ChildParent() const noexcept { return m_hwnd; }
+    // The window that holds the keyboard focus when this control has it.
+    [[nodiscard]] virtual HWND FocusHandle() const noexcept { return m_hwnd; }
+    // Whether Tab stops here.
+    [[nodiscard]] virtual bool TakesFocus() const noexcept { return false; }
+    [[nodiscard]] TControl& Owner() const noexcept { return m_owner; }
+    [[nodiscard]] TFormWindow& FormWindow() const;
+
+    void Place(const TRect& rect) override;
+    [[nodiscard]] TRect ClientRect() const override;
+    void Focus() override;
+    [[nodiscard]] bool HasFocus() const override;
+
+    // The form's font, at its density; a control that measures its text places itself again.
+    virtual void ApplyFont(HFONT font);
+    // After a change of density, once the fonts are new.
+    virtual void DensityChanged() {}
+
+    // What the parent passes on from this control: WM_COMMAND's code, WM_NOTIFY, and the
+    // colours of WM_CTLCOLOR*.
+    virtual void Command(WORD /*code*/, HWND /*from*/) {}
+    virtual std::optional<LRESULT> Notify(NMHDR& /*header*/) { return std::nullopt; }
+    virtual HBRUSH CtlColor(HDC dc, UINT message);
+
+    // The window procedure of the back end's own classes.
+    static LRESULT CALLBACK ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The control a window of ours belongs to; nullptr for any other window.
+    [[nodiscard]] static TWindow* FromHandle(HWND hwnd) noexcept;
+
+protected:
+    // Makes the window as a child of the parent control's window (for a form: top-level),
+    // and, for a standard control's class, subclasses it.
+    HWND Create(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text = L"");
+    // Makes a further window that belongs to this control (the count box's buttons).
+    HWND CreatePart(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent);
+    virtual LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    [[nodiscard]] LRESULT Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
+    // The messages every window that holds controls passes on to them.
+    static std::optional<LRESULT> FromChild(UINT message, WPARAM wParam, LPARAM lParam);
+    [[nodiscard]] HWND ParentHandle() const;
+    [[nodiscard]] HFONT Font() const;
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR data);
+    void Adopt(HWND hwnd, bool subclass);
+
+    TControl& m_owner;
+    HWND m_hwnd = nullptr;
+    // Every window made for this control, to be let go of in the reverse order.
+    HWND m_parts[2] = {nullptr, nullptr};
+    bool m_ownClass = false;
+};
+
+// The class names of the back end's own windows.
+inline constexpr const wchar_t* kFormClass = L"Korvella.Form";
+inline constexpr const wchar_t* kPageClass = L"Korvella.Page";
+// Registers them, once per process.
+void RegisterClasses();
+
+[[nodiscard]] TWindow* WindowOf(const TControl& control) noexcept;
+
+// A raised frame; not a window: its parent draws it, and so do the labels over it.
+class TBevelShape final : public TControlImpl {
+public:
+    explicit TBevelShape(TControl& owner) : m_owner(owner) {}
+    void Place(const TRect& rect) override;
+    [[nodiscard]] TRect ClientRect() const override { return {0, 0, m_rect.Width, m_rect.Height}; }
+    void Focus() override {}
+    [[nodiscard]] bool HasFocus() const override { return false; }
+    [[nodiscard]] const TRect& Rect() const noexcept { return m_rect; }
+
+private:
+    TControl& m_owner;
+    TRect m_rect;
+};
+
+// Draws the bevels among `parent`'s children into `dc`, whose origin is at `origin` in the
+// parent's client area.
+void PaintBevels(HDC dc, const TControl& parent, POINT origin);
+// Fills `rect` with the colour controls are drawn on.
+void FillFace(HDC dc, const RECT& rect);
+
+// The form's window: a top-level window of the back end's own class.
+class TFormWindow final : public TWindow {
+public:
+    TFormWindow(TForm& form, bool followScreen);
+    ~TFormWindow() override;
+
+    void Place(const TRect& rect) override;
+    void Focus() override;
+    [[nodiscard]] bool HasFocus() const override;
+
+    [[nodiscard]] TForm& Form() const noexcept { return m_form; }
+    [[nodiscard]] HFONT FormFont() const noexcept { return m_font.get(); }
+    void SetCaption(const std::string& caption);
+    void SetColor(TColor color);
+    void SetFont(const std::string& name, int points);
+    void SetIcon(TPicture icon);
+    void SetInitialFocus(TControl* control) noexcept;
+    void PostCall(TNotifyEvent call);
+    [[nodiscard]] bool Active() const;
+    // The outer width the widest status text needs, in the form's pixels.
+    void ReserveWidth(int outerWidth);
+    // Shows the window at its place, with the focus on the first control.
+    void Show();
+    // Tab, Shift+Tab, Ctrl+Tab and Ctrl+Shift+Tab, wherever the focus is in this window.
+    void TabKey(bool control, bool shift);
+    // The control of this form whose window holds the focus.
+    [[nodiscard]] TControl* FocusedControl() const;
+    [[nodiscard]] int NextId() noexcept { return ++m_lastId; }
+
+protected:
+    LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void MakeFont();
+    void ApplyFontToAll();
+    void MakeIcons();
+    void DensityChanged(int dpi, const RECT* suggested);
+    [[nodiscard]] std::vector<TControl*> Stops() const;
+    void FocusFirst();
+
+    TForm& m_form;
+    bool m_followScreen;
+    TColor m_color = clBtnFace;
+    TGdi<HBRUSH> m_brush;
+    std::wstring m_face = L"MS Sans Serif";
+    int m_points = 8;
+    TGdi<HFONT> m_font;
+    TPicture m_iconPicture;
+    TIcon m_bigIcon;
+    TIcon m_smallIcon;
+    TControl* m_initialFocus = nullptr;
+    HWND m_savedFocus = nullptr;
+    std::vector<TNotifyEvent> m_calls;
+    TRect m_placed;
+    int m_reservedWidth = 0;
+    int m_lastId = 0;
+};
+
+}  // namespace korvella::platform::win32

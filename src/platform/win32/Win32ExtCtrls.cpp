@@ -1,0 +1,145 @@
+// Bevels and images on Win32.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/ExtCtrls.h"
+#include "platform/win32/Win32Controls.h"
+
+namespace korvella::platform {
+
+using win32::TWindow;
+
+namespace {
+
+// A picture in a static control of the graphic kind, painted here. Its window text is what
+// screen readers call it.
+class TImageWindow final : public TWindow {
+public:
+    explicit TImageWindow(TControl& owner) : TWindow(owner) {
+        Create(WC_STATICW, WS_CHILD | WS_VISIBLE | SS_BITMAP, 0);
+    }
+
+    void SetPicture(TPicture picture) {
+        m_picture = picture;
+        m_drawn.reset();
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
+
+    void SetName(const std::string& name) {
+        // Kept as plain window text: a graphic static would read its text as a resource name.
+        DefWindowProcW(Handle(), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(win32::Widen(name).c_str()));
+    }
+
+    void Place(const TRect& rect) override {
+        TWindow::Place(rect);
+        m_drawn.reset();
+    }
+
+protected:
+    LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_ERASEBKGND:
+                return 1;
+            case WM_PAINT: {
+                PAINTSTRUCT paint{};
+                HDC dc = BeginPaint(hwnd, &paint);
+                Paint(dc);
+                EndPaint(hwnd, &paint);
+                return 0;
+            }
+            case WM_PRINTCLIENT:
+                Paint(reinterpret_cast<HDC>(wParam));
+                return 0;
+            case WM_SETTEXT:
+                return DefWindowProcW(hwnd, message, wParam, lParam);
+            default:
+                return TWindow::Proc(hwnd, message, wParam, lParam);
+        }
+    }
+
+private:
+    // The drawing made for the form's density: the one that size, else the nearest larger
+    // one scaled down smoothly, over the face colour.
+    void Draw() {
+        m_drawn.reset();
+        if (m_picture.empty()) return;
+        const TForm& form = Owner().Form();
+        const int width = form.Scale(m_picture.front().Width);
+        const int height = form.Scale(m_picture.front().Height);
+        if (width <= 0 || height <= 0) return;
+        const TBitmap* chosen = &m_picture.back();
+        for (const TBitmap& drawing : m_picture)
+            if (drawing.Width >= width) {
+                chosen = &drawing;
+                break;
+            }
+        // Composed onto the face colour here, so that scaling needs no alpha.
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        const std::size_t count = static_cast<std::size_t>(chosen->Width) * chosen->Height;
+        std::vector<std::uint32_t> pixels(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t p = chosen->Pixels[i];
+            const std::uint32_t a = p >> 24;
+            const auto over = [a](std::uint32_t top, std::uint32_t bottom) {
+                return (top * a + bottom * (255 - a) + 127) / 255;
+            };
+            const std::uint32_t r = over((p >> 16) & 0xFF, GetRValue(face));
+            const std::uint32_t g = over((p >> 8) & 0xFF, GetGValue(face));
+            const std::uint32_t b = over(p & 0xFF, GetBValue(face));
+            pixels[i] = (r << 16) | (g << 8) | b;
+        }
+        BITMAPINFO source{};
+        source.bmiHeader.biSize = sizeof source.bmiHeader;
+        source.bmiHeader.biWidth = chosen->Width;
+        source.bmiHeader.biHeight = -chosen->Height;
+        source.bmiHeader.biPlanes = 1;
+        source.bmiHeader.biBitCount = 32;
+        source.bmiHeader.biCompression = BI_RGB;
+        const win32::TScreenDc screen;
+        m_drawn.reset(CreateCompatibleBitmap(screen.Get(), width, height));
+        const win32::TMemoryDc target(CreateCompatibleDC(screen.Get()));
+        const win32::TSelection selected(target.get(), m_drawn.get());
+        SetStretchBltMode(target.get(), HALFTONE);
+        SetBrushOrgEx(target.get(), 0, 0, nullptr);
+        StretchDIBits(target.get(), 0, 0, width, height, 0, 0, chosen->Width, chosen->Height,
+                      pixels.data(), &source, DIB_RGB_COLORS, SRCCOPY);
+        m_size = SIZE{width, height};
+    }
+
+    void Paint(HDC dc) {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        win32::FillFace(dc, client);
+        if (!m_drawn) Draw();
+        if (!m_drawn) return;
+        const win32::TMemoryDc source(CreateCompatibleDC(dc));
+        const win32::TSelection selected(source.get(), m_drawn.get());
+        BitBlt(dc, 0, 0, m_size.cx, m_size.cy, source.get(), 0, 0, SRCCOPY);
+    }
+
+    TPicture m_picture;
+    win32::TGdi<HBITMAP> m_drawn;
+    SIZE m_size{};
+};
+
+}  // namespace
+
+TBevel::TBevel(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<win32::TBevelShape>(*this));
+}
+
+TImage::TImage(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<TImageWindow>(*this));
+}
+
+void TImage::SetPicture(TPicture picture) {
+    static_cast<TImageWindow&>(Impl()).SetPicture(picture);
+}
+
+void TImage::SetAccessibleName(const std::string& name) {
+    static_cast<TImageWindow&>(Impl()).SetName(name);
+}
+
+}  // namespace korvella::platform

@@ -1,0 +1,466 @@
+// The form and the application on Win32.
+#include <algorithm>
+#include <utility>
+
+#include "platform/ComCtrls.h"
+#include "platform/win32/Win32Controls.h"
+
+namespace korvella::platform {
+
+using win32::TFormWindow;
+using win32::TWindow;
+
+namespace {
+
+// A private message: the form runs the calls posted to it.
+constexpr UINT kRunCalls = WM_APP + 1;
+
+int ScreenPixelsPerInch() {
+    const UINT dpi = GetDpiForSystem();
+    return dpi > 0 ? static_cast<int>(dpi) : TForm::kDesignPixelsPerInch;
+}
+
+TFormWindow& FormWindowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Impl()); }
+
+// A drawing of `picture` as an icon `size` pixels square: the drawing of that size, else the
+// nearest larger (the system scales it down), else the largest.
+HICON IconFrom(TPicture picture, int size) {
+    if (picture.empty()) return nullptr;
+    const TBitmap* chosen = &picture.back();
+    for (const TBitmap& drawing : picture)
+        if (drawing.Width >= size) {
+            chosen = &drawing;
+            break;
+        }
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = chosen->Width;
+    header.bV5Height = -chosen->Height;  // top-down rows, as the picture has them
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    const win32::TScreenDc screen;
+    win32::TGdi<HBITMAP> color(CreateDIBSection(
+        screen.Get(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!color || bits == nullptr) return nullptr;
+    // 0xAARRGGBB is the DIB's own layout; icons take straight alpha.
+    std::copy_n(chosen->Pixels, static_cast<std::size_t>(chosen->Width) * chosen->Height,
+                static_cast<std::uint32_t*>(bits));
+    win32::TGdi<HBITMAP> mask(CreateBitmap(chosen->Width, chosen->Height, 1, 1, nullptr));
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = color.get();
+    info.hbmMask = mask.get();
+    return CreateIconIndirect(&info);
+}
+
+}  // namespace
+
+// ---- TForm ----
+
+TForm::TForm(const char* name, int pixelsPerInch)
+    : TControl(nullptr, name),
+      m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : ScreenPixelsPerInch()),
+      m_textHeight(TextHeightFor(m_pixelsPerInch)) {
+    m_form = this;
+    win32::RegisterClasses();
+    Attach(std::make_unique<TFormWindow>(*this, pixelsPerInch <= 0));
+}
+
+TForm::~TForm() {
+    // The controls go first, while the window they live in is still there.
+    DestroyControls();
+}
+
+void TForm::SetCaption(const std::string& caption) { FormWindowOf(*this).SetCaption(caption); }
+
+void TForm::SetColor(TColor color) { FormWindowOf(*this).SetColor(color); }
+
+void TForm::SetFont(const std::string& name, int points) {
+    FormWindowOf(*this).SetFont(name, points);
+}
+
+void TForm::SetIcon(TPicture icon) { FormWindowOf(*this).SetIcon(icon); }
+
+void TForm::SetActiveControl(TControl* control) { FormWindowOf(*this).SetInitialFocus(control); }
+
+bool TForm::Active() const { return FormWindowOf(*this).Active(); }
+
+void TForm::PostCall(TNotifyEvent call) { FormWindowOf(*this).PostCall(std::move(call)); }
+
+// ---- TApplication ----
+
+namespace {
+
+class TWin32Application final : public TApplicationImpl {};
+
+// Tab and Ctrl+Tab move the focus wherever it is in a window of ours, as a dialog's keys do.
+bool Navigation(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+    auto* form = dynamic_cast<TFormWindow*>(TWindow::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
+    if (form == nullptr) return false;
+    form->TabKey(GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0);
+    return true;
+}
+
+}  // namespace
+
+TApplication::TApplication(TProgramIdentity identity) : m_identity(std::move(identity)) {}
+
+TApplication::~TApplication() {
+    m_forms.clear();
+    m_impl.reset();
+}
+
+void TApplication::Initialize() {
+    if (m_impl) return;
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS;
+    InitCommonControlsEx(&controls);
+    win32::RegisterClasses();
+    m_impl = std::make_unique<TWin32Application>();
+}
+
+int TApplication::Run() {
+    if (m_mainForm == nullptr) return 0;
+    FormWindowOf(*m_mainForm).Show();
+    MSG msg{};
+    BOOL got = FALSE;
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+        if (Navigation(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return got < 0 ? 1 : static_cast<int>(msg.wParam);
+}
+
+}  // namespace korvella::platform
+
+namespace korvella::platform::win32 {
+
+// ---- TFormWindow ----
+
+TFormWindow::TFormWindow(TForm& form, bool followScreen)
+    : TWindow(form), m_form(form), m_followScreen(followScreen) {
+    MakeFont();
+    Create(kFormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0);
+    // The window's own monitor may have another density than the system's.
+    if (m_followScreen && Handle() != nullptr) {
+        const int dpi = static_cast<int>(GetDpiForWindow(Handle()));
+        if (dpi > 0 && dpi != m_form.PixelsPerInch()) {
+            m_form.SetPixelsPerInch(dpi);
+            MakeFont();
+        }
+    }
+}
+
+TFormWindow::~TFormWindow() {
+    // The icons go before the window does: it lets go of them first.
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, 0);
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, 0);
+}
+
+void TFormWindow::MakeFont() {
+    const int dpi = m_form.PixelsPerInch();
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(m_points, dpi, 72);
+    font.lfWeight = FW_NORMAL;
+    // The window's texts are Russian. Asked for by its Cyrillic character set, the design face
+    // (a bitmap font made for one code page) gives way, where its Cyrillic form is not
+    // installed, to the system's nearest face that has it; with the default set, the Cyrillic
+    // letters would come from a fallback face, which neither narrows nor measures as ours.
+    font.lfCharSet = RUSSIAN_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    const std::size_t length = std::min<std::size_t>(m_face.size(), LF_FACESIZE - 1);
+    std::copy_n(m_face.c_str(), length, font.lfFaceName);
+    m_font.reset(CreateFontIndirectW(&font));
+}
+
+void TFormWindow::ApplyFontToAll() {
+    const std::function<void(TControl&)> apply = [&](TControl& control) {
+        if (TWindow* window = WindowOf(control)) window->ApplyFont(m_font.get());
+        for (TControl* child : control.Controls()) apply(*child);
+    };
+    for (TControl* child : m_form.Controls()) apply(*child);
+}
+
+void TFormWindow::Place(const TRect& rect) {
+    if (rect.Width <= 0 || rect.Height <= 0) return;
+    m_placed = rect;
+    SetWindowPos(Handle(), nullptr, rect.Left, rect.Top, std::max(rect.Width, m_reservedWidth),
+                 rect.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TFormWindow::ReserveWidth(int outerWidth) {
+    m_reservedWidth = outerWidth;
+    RECT now{};
+    GetWindowRect(Handle(), &now);
+    const int width = std::max(static_cast<int>(now.right - now.left), m_placed.Width);
+    if (outerWidth > width)
+        SetWindowPos(Handle(), nullptr, 0, 0, outerWidth, static_cast<int>(now.bottom - now.top),
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+void TFormWindow::Focus() {
+    SetForegroundWindow(Handle());
+    if (TControl* control = FocusedControl())
+        control->SetFocus();
+    else
+        FocusFirst();
+}
+
+bool TFormWindow::HasFocus() const { return GetFocus() == Handle(); }
+
+void TFormWindow::SetCaption(const std::string& caption) {
+    SetWindowTextW(Handle(), Widen(caption).c_str());
+}
+
+void TFormWindow::SetColor(TColor color) {
+    m_color = color;
+    m_brush.reset(IsSystemColor(color) ? nullptr : CreateSolidBrush(ColorRef(color)));
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TFormWindow::SetFont(const std::string& name, int points) {
+    m_face = Widen(name);
+    m_points = points;
+    MakeFont();
+    ApplyFontToAll();
+    // The controls that measure their text place themselves again.
+    const std::function<void(TControl&)> place = [&place](TControl& control) {
+        control.ApplyBounds();
+        for (TControl* child : control.Controls()) place(*child);
+    };
+    for (TControl* child : m_form.Controls()) place(*child);
+}
+
+void TFormWindow::SetIcon(TPicture icon) {
+    m_iconPicture = icon;
+    MakeIcons();
+}
+
+void TFormWindow::MakeIcons() {
+    const UINT dpi = static_cast<UINT>(m_form.PixelsPerInch());
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto load = [&](int metric) -> HICON {
+        const int size = GetSystemMetricsForDpi(metric, dpi);
+        // The program's own icon resource, drawn for Explorer at every size; the picture
+        // where the program has no resources.
+        auto* icon = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        return icon != nullptr ? icon : IconFrom(m_iconPicture, size);
+    };
+    m_bigIcon.reset(load(SM_CXICON));
+    m_smallIcon.reset(load(SM_CXSMICON));
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.get()));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
+}
+
+void TFormWindow::SetInitialFocus(TControl* control) noexcept {
+    m_initialFocus = control;
+    if (control != nullptr && IsWindowVisible(Handle()) && Active()) control->SetFocus();
+}
+
+void TFormWindow::PostCall(TNotifyEvent call) {
+    m_calls.push_back(std::move(call));
+    // One message runs every call queued by then.
+    if (m_calls.size() == 1) PostMessageW(Handle(), kRunCalls, 0, 0);
+}
+
+bool TFormWindow::Active() const { return GetForegroundWindow() == Handle(); }
+
+void TFormWindow::Show() {
+    ShowWindow(Handle(), SW_SHOWNORMAL);
+    UpdateWindow(Handle());
+}
+
+std::vector<TControl*> TFormWindow::Stops() const {
+    return m_form.TabSequence([](const TControl& control) {
+        const TWindow* window = WindowOf(control);
+        return window != nullptr && window->TakesFocus() &&
+               IsWindowVisible(window->FocusHandle()) != FALSE &&
+               IsWindowEnabled(window->FocusHandle()) != FALSE;
+    });
+}
+
+TControl* TFormWindow::FocusedControl() const {
+    for (HWND hwnd = GetFocus(); hwnd != nullptr && hwnd != Handle(); hwnd = GetParent(hwnd))
+        if (TWindow* window = FromHandle(hwnd))
+            if (&window->Owner().Form() == &m_form) return &window->Owner();
+    return nullptr;
+}
+
+void TFormWindow::FocusFirst() {
+    TControl* target = m_initialFocus;
+    const TWindow* window = target != nullptr ? WindowOf(*target) : nullptr;
+    if (window == nullptr || IsWindowVisible(window->FocusHandle()) == FALSE) {
+        const std::vector<TControl*> stops = Stops();
+        target = stops.empty() ? nullptr : stops.front();
+    }
+    if (target != nullptr) target->SetFocus();
+}
+
+void TFormWindow::TabKey(bool control, bool shift) {
+    TControl* focused = FocusedControl();
+    if (control) {
+        // Ctrl+Tab turns the pages of the page control the focus is in (or the first one).
+        TPageControl* pages = nullptr;
+        for (TControl* c = focused; c != nullptr && pages == nullptr; c = c->Parent())
+            pages = dynamic_cast<TPageControl*>(c);
+        if (pages == nullptr)
+            for (TControl* c : m_form.Controls())
+                if ((pages = dynamic_cast<TPageControl*>(c)) != nullptr) break;
+        if (pages == nullptr || pages->Controls().empty()) return;
+        const auto& sheets = pages->Controls();
+        const auto current = std::find(sheets.begin(), sheets.end(), pages->ActivePage());
+        const auto count = static_cast<std::ptrdiff_t>(sheets.size());
+        std::ptrdiff_t index = current == sheets.end() ? 0 : current - sheets.begin();
+        index = (index + (shift ? count - 1 : 1)) % count;
+        const bool inPage = focused != nullptr && focused != pages;
+        pages->SetActivePage(static_cast<TTabSheet*>(sheets[static_cast<std::size_t>(index)]));
+        if (inPage) {
+            // The focus was on the page that went: it goes to the new page's first control.
+            for (TControl* stop : Stops())
+                for (TControl* c = stop; c != nullptr; c = c->Parent())
+                    if (c == sheets[static_cast<std::size_t>(index)]) {
+                        stop->SetFocus();
+                        return;
+                    }
+            pages->SetFocus();
+        }
+        return;
+    }
+    const std::vector<TControl*> stops = Stops();
+    if (stops.empty()) return;
+    const auto at = std::find(stops.begin(), stops.end(), focused);
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    std::ptrdiff_t index = 0;
+    if (at != stops.end())
+        index = ((at - stops.begin()) + (shift ? count - 1 : 1)) % count;
+    else if (shift)
+        index = count - 1;
+    TControl* next = stops[static_cast<std::size_t>(index)];
+    next->SetFocus();
+    // As in a dialog, an edit reached by Tab has its text selected.
+    if (const TWindow* window = WindowOf(*next)) {
+        wchar_t className[16] = {};
+        GetClassNameW(window->FocusHandle(), className, 16);
+        if (std::wstring_view(className) == WC_EDITW)
+            SendMessageW(window->FocusHandle(), EM_SETSEL, 0, -1);
+    }
+}
+
+void TFormWindow::DensityChanged(int dpi, const RECT* suggested) {
+    m_reservedWidth = 0;
+    m_form.SetPixelsPerInch(dpi);
+    MakeFont();
+    ApplyFontToAll();
+    const std::function<void(TControl&)> refresh = [&refresh](TControl& control) {
+        control.ApplyBounds();
+        if (TWindow* window = WindowOf(control)) window->DensityChanged();
+        for (TControl* child : control.Controls()) refresh(*child);
+    };
+    for (TControl* child : m_form.Controls()) refresh(*child);
+    MakeIcons();
+    RECT place{};
+    if (suggested != nullptr) {
+        place = *suggested;
+    } else {
+        // No rectangle suggested: the designed size at the new density, where the window is.
+        GetWindowRect(Handle(), &place);
+        const TRect designed = m_form.Scale(m_form.DesignBounds());
+        place.right = place.left + designed.Width;
+        place.bottom = place.top + designed.Height;
+    }
+    SetWindowPos(Handle(), nullptr, place.left, place.top,
+                 std::max(static_cast<int>(place.right - place.left), m_reservedWidth),
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT TFormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto result = FromChild(message, wParam, lParam)) return *result;
+    switch (message) {
+        case WM_ERASEBKGND: {
+            RECT rect{};
+            GetClientRect(hwnd, &rect);
+            const HBRUSH brush =
+                m_brush ? m_brush.get() : GetSysColorBrush(static_cast<int>(m_color & 0xFF));
+            FillRect(reinterpret_cast<HDC>(wParam), &rect, brush);
+            return 1;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            HDC dc = BeginPaint(hwnd, &paint);
+            PaintBevels(dc, m_form, POINT{0, 0});
+            EndPaint(hwnd, &paint);
+            return 0;
+        }
+        case WM_SIZE:
+            // Aligned controls follow the client area; the others keep their places.
+            for (TControl* child : m_form.Controls())
+                if (child->Align() != TAlign::alNone) child->ApplyBounds();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            // No smaller than designed.
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            const TRect designed = m_form.Scale(m_form.DesignBounds());
+            info->ptMinTrackSize.x = std::max(designed.Width, 1);
+            info->ptMinTrackSize.y = std::max(designed.Height, 1);
+            return 0;
+        }
+        case WM_DPICHANGED:
+            DensityChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_ACTIVATE:
+            // As a dialog does: the focus is saved when the window is left and given back
+            // when it is activated again, so a return is no move of the focus.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(hwnd, focus) != FALSE) m_savedFocus = focus;
+            } else if (HIWORD(wParam) == 0) {
+                if (m_savedFocus != nullptr && IsWindow(m_savedFocus) != FALSE &&
+                    IsChild(hwnd, m_savedFocus) != FALSE && IsWindowVisible(m_savedFocus) != FALSE)
+                    SetFocus(m_savedFocus);
+                else
+                    FocusFirst();
+            }
+            return 0;
+        case WM_SETFOCUS:
+            // The window itself never keeps the focus: it passes it to its control.
+            if (m_savedFocus != nullptr && IsWindow(m_savedFocus) != FALSE &&
+                IsChild(hwnd, m_savedFocus) != FALSE && IsWindowVisible(m_savedFocus) != FALSE)
+                SetFocus(m_savedFocus);
+            else
+                FocusFirst();
+            return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+        case WM_THEMECHANGED:
+            // The sentence's colour depends on the theme's.
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            break;
+        case kRunCalls: {
+            std::vector<TNotifyEvent> calls;
+            calls.swap(m_calls);
+            for (TNotifyEvent& call : calls)
+                if (call) call();
+            return 0;
+        }
+        case WM_CLOSE:
+            // The window is taken down with the form; closing it ends the run.
+            ShowWindow(hwnd, SW_HIDE);
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return Default(hwnd, message, wParam, lParam);
+}
+
+}  // namespace korvella::platform::win32

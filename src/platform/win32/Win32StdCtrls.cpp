@@ -1,0 +1,415 @@
+// Labels, edits, buttons and group boxes on Win32's standard controls.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/StdCtrls.h"
+#include "platform/win32/Win32Controls.h"
+
+namespace korvella::platform {
+
+using win32::TWindow;
+using win32::Widen;
+using win32::WindowText;
+
+namespace {
+
+// Enter, Shift+Enter and Ctrl+Enter type 13, 13 and 10: a single-line edit would beep at
+// them, so they stop at our handler.
+bool IsLineBreak(WPARAM character) { return character == L'\r' || character == L'\n'; }
+
+// A static text control, painted here: the caption in its colour on the face colour, over the
+// part of any bevel it lies on, shifted left when only a part of it is in view. The system's
+// static keeps the caption as its window text, which is what screen readers read.
+class TLabelWindow final : public TWindow {
+public:
+    explicit TLabelWindow(TControl& owner) : TWindow(owner) {
+        Create(WC_STATICW, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
+    }
+
+    void SetAutoSize(bool autoSize) { m_autoSize = autoSize; }
+    void SetColor(TColor color) {
+        m_color = color;
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
+    void SetMaxWidth(int designWidth) { m_maxWidth = designWidth; }
+    void ScrollTo(std::size_t index) {
+        m_index = index;
+        Place(m_rect);
+    }
+
+    void Place(const TRect& rect) override {
+        m_rect = rect;
+        const std::wstring text = WindowText(Handle());
+        m_narrowed.reset();
+        m_advances = win32::Advances(Font(), text);
+        // Past the text's measured width: the last glyph's ink may reach beyond its advance
+        // and its smoothed edge a column further, and a static exactly as wide as its text
+        // loses its last column; so the text keeps one clear column on its right.
+        const int margin = text.empty() ? 0 : Overhang(text) + kClearColumns;
+        int natural = Sum(m_advances.size()) + margin;
+        if (!m_autoSize && natural > rect.Width) {
+            // A label of fixed width draws its characters a little closer (in a narrower
+            // face, when that is not enough), rather than run past what is drawn beside it;
+            // beyond that it grows.
+            if (Sum(m_advances.size()) / 10 < natural - rect.Width) {
+                m_narrowed = win32::NarrowedToFit(Font(), text, rect.Width - margin);
+                if (m_narrowed) m_advances = win32::Advances(m_narrowed.get(), text);
+            }
+            natural = Sum(m_advances.size()) + margin;
+            if (natural > rect.Width) Squeeze(natural - rect.Width);
+            natural = Sum(m_advances.size()) + margin;
+        }
+        int width = m_autoSize ? natural : std::max(rect.Width, natural);
+        if (m_autoSize && m_maxWidth > 0) width = std::min(width, Owner().Form().Scale(m_maxWidth));
+        m_offset = natural > width ? Offset(text, width, natural) : 0;
+        SetWindowPos(Handle(), nullptr, rect.Left, rect.Top, width, rect.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
+
+    void ApplyFont(HFONT font) override {
+        TWindow::ApplyFont(font);
+        Place(m_rect);
+    }
+
+    // Puts this label just before `control` among their siblings, where a screen reader looks
+    // for an edit's name.
+    void Name(const TControl& control) {
+        const TWindow* target = win32::WindowOf(control);
+        if (target == nullptr || GetParent(target->FocusHandle()) != GetParent(Handle())) return;
+        HWND before = GetWindow(target->FocusHandle(), GW_HWNDPREV);
+        if (before == Handle()) return;
+        SetWindowPos(Handle(), before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+
+protected:
+    LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_ERASEBKGND:
+                return 1;
+            case WM_PAINT: {
+                PAINTSTRUCT paint{};
+                HDC dc = BeginPaint(hwnd, &paint);
+                Paint(dc);
+                EndPaint(hwnd, &paint);
+                return 0;
+            }
+            case WM_PRINTCLIENT:
+                Paint(reinterpret_cast<HDC>(wParam));
+                return 0;
+            default:
+                return TWindow::Proc(hwnd, message, wParam, lParam);
+        }
+    }
+
+private:
+    // Where the drawing starts, so that the character at byte m_index of the caption is in
+    // view: from the start of the number it follows, when that fits.
+    [[nodiscard]] int Offset(const std::wstring& text, int width, int natural) const {
+        const std::string utf8 = win32::Narrow(text);
+        const std::size_t index =
+            Widen(std::string_view(utf8).substr(0, std::min(m_index, utf8.size()))).size();
+        std::size_t start = index > 0 ? index - 1 : 0;
+        while (start > 0 && text[start - 1] != L'.' && text[start - 1] != L' ') --start;
+        const int from = Sum(start);
+        const int to = Sum(std::min(index + 1, text.size()));
+        int offset = to - from <= width ? from : to - width;
+        offset = std::clamp(offset, 0, std::max(natural - width, 0));
+        return offset;
+    }
+
+    // The width of the first `count` characters, as drawn.
+    [[nodiscard]] int Sum(std::size_t count) const {
+        int sum = 0;
+        for (std::size_t i = 0; i < count && i < m_advances.size(); ++i) sum += m_advances[i];
+        return sum;
+    }
+
+    // Takes up to `pixels` from the characters' advances, a pixel from each at most, spaces
+    // first, then spread evenly; no more than a tenth of the text's width.
+    void Squeeze(int pixels) {
+        const std::wstring text = WindowText(Handle());
+        pixels = std::min(pixels, Sum(m_advances.size()) / 10);
+        std::vector<bool> taken(m_advances.size(), false);
+        for (std::size_t i = 0; i < text.size() && pixels > 0; ++i)
+            if (text[i] == L' ' && m_advances[i] > 1) {
+                --m_advances[i];
+                taken[i] = true;
+                --pixels;
+            }
+        const std::size_t count = m_advances.size();
+        for (std::size_t step = 0; pixels > 0 && step < count; ++step) {
+            // Every character once, in an order that spreads the taken pixels along the text.
+            const std::size_t i = (step * 7919 + count / 2) % count;
+            if (taken[i] || m_advances[i] <= 1) continue;
+            --m_advances[i];
+            taken[i] = true;
+            --pixels;
+        }
+    }
+
+    // How far the last glyph's ink reaches past its advance.
+    [[nodiscard]] int Overhang(const std::wstring& text) const {
+        const win32::TScreenDc dc;
+        const win32::TSelection selected(dc.Get(), Font());
+        ABC widths{};
+        const auto last = static_cast<UINT>(text.back());
+        if (GetCharABCWidthsW(dc.Get(), last, last, &widths) == FALSE) return 0;
+        return std::max(0, -widths.abcC);
+    }
+
+    [[nodiscard]] COLORREF TextColor() const {
+        if (HighContrast()) return GetSysColor(COLOR_WINDOWTEXT);
+        const COLORREF wanted = win32::ColorRef(m_color);
+        return win32::ReadableOn(wanted, GetSysColor(COLOR_BTNFACE));
+    }
+
+    static bool HighContrast() { return win32::HighContrast(); }
+
+    void Paint(HDC dc) {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        win32::FillFace(dc, client);
+        RECT place{};
+        GetWindowRect(Handle(), &place);
+        MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&place), 2);
+        if (const TControl* parent = Owner().Parent())
+            win32::PaintBevels(dc, *parent, POINT{place.left, place.top});
+        const std::wstring text = WindowText(Handle());
+        const win32::TSelection font(dc, m_narrowed ? m_narrowed.get() : Font());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, TextColor());
+        // At the advances measured (and squeezed): drawn exactly as wide as measured.
+        const bool measured = m_advances.size() == text.size() && !text.empty();
+        ExtTextOutW(dc, -m_offset, 0, ETO_CLIPPED, &client, text.c_str(),
+                    static_cast<UINT>(text.size()), measured ? m_advances.data() : nullptr);
+    }
+
+    static constexpr int kClearColumns = 2;
+
+    TRect m_rect;
+    win32::TGdi<HFONT> m_narrowed;
+    std::vector<int> m_advances;
+    bool m_autoSize = true;
+    TColor m_color = clWindowText;
+    int m_maxWidth = 0;
+    std::size_t m_index = 0;
+    int m_offset = 0;
+};
+
+// A single-line edit that hands every typed character to OnKeyPress first.
+class TEditWindow final : public TWindow {
+public:
+    explicit TEditWindow(TEdit& owner) : TWindow(owner), m_edit(owner) {
+        Create(WC_EDITW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+        SendMessageW(Handle(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    }
+
+    [[nodiscard]] bool TakesFocus() const noexcept override { return true; }
+
+    void Command(WORD code, HWND /*from*/) override {
+        if (code == EN_CHANGE && m_edit.OnChange) m_edit.OnChange();
+    }
+
+protected:
+    LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_KEYDOWN:
+                // The keypad's decimal key types the layout's decimal separator (a comma in
+                // Russian and German): the character it makes is a full stop here.
+                m_decimalKey = wParam == VK_DECIMAL;
+                break;
+            case WM_CHAR:
+                return Character(hwnd, wParam, lParam);
+            case WM_SYSCHAR:
+                // Alt+Enter types nothing, and is no menu key.
+                if (IsLineBreak(wParam)) return 0;
+                break;
+            default:
+                break;
+        }
+        return TWindow::Proc(hwnd, message, wParam, lParam);
+    }
+
+private:
+    LRESULT Character(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+        if (std::exchange(m_decimalKey, false)) wParam = L'.';
+        const auto unit = static_cast<wchar_t>(wParam);
+        char32_t character = unit;
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            // The first half of a character beyond the basic plane: told with the second.
+            m_highSurrogate = unit;
+            return Default(hwnd, WM_CHAR, wParam, lParam);
+        }
+        if (unit >= 0xDC00 && unit < 0xE000 && m_highSurrogate != 0)
+            character = 0x10000 + ((static_cast<char32_t>(m_highSurrogate) - 0xD800) << 10) +
+                        (static_cast<char32_t>(unit) - 0xDC00);
+        m_highSurrogate = 0;
+        if (m_edit.OnKeyPress) m_edit.OnKeyPress(character);
+        if (IsLineBreak(wParam)) return 0;
+        return Default(hwnd, WM_CHAR, wParam, lParam);
+    }
+
+    TEdit& m_edit;
+    bool m_decimalKey = false;
+    wchar_t m_highSurrogate = 0;
+};
+
+class TButtonWindow final : public TWindow {
+public:
+    explicit TButtonWindow(TButton& owner) : TWindow(owner), m_button(owner) {
+        Create(WC_BUTTONW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0);
+    }
+
+    // The caption stays clear of the button's edges: narrowed to fit, where the face is wider
+    // than the design's.
+    void Fit() {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        const int room = static_cast<int>(client.right) - 2 * Owner().Form().Scale(4);
+        m_narrowed = win32::NarrowedToFit(Font(), WindowText(Handle()), room);
+        SendMessageW(Handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(m_narrowed ? m_narrowed.get() : Font()), TRUE);
+    }
+
+    void Place(const TRect& rect) override {
+        TWindow::Place(rect);
+        Fit();
+    }
+
+    void ApplyFont(HFONT /*font*/) override { Fit(); }
+
+    [[nodiscard]] bool TakesFocus() const noexcept override { return true; }
+
+    void Command(WORD code, HWND /*from*/) override {
+        if (code == BN_CLICKED && m_button.OnClick) m_button.OnClick();
+    }
+
+protected:
+    LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_KEYDOWN && wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0 &&
+            GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+            // Enter clicks the focused button, as in a dialog.
+            SendMessageW(hwnd, BM_CLICK, 0, 0);
+            return 0;
+        }
+        if (message == WM_CHAR && IsLineBreak(wParam)) return 0;
+        return TWindow::Proc(hwnd, message, wParam, lParam);
+    }
+
+private:
+    TButton& m_button;
+    win32::TGdi<HFONT> m_narrowed;
+};
+
+// A group box holds its controls as child windows, and so passes their messages on.
+class TGroupBoxWindow final : public TWindow {
+public:
+    explicit TGroupBoxWindow(TControl& owner) : TWindow(owner) {
+        Create(WC_BUTTONW, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX, 0);
+    }
+
+protected:
+    LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) {
+            // The box's inside is its own: nothing else paints it.
+            RECT rect{};
+            GetClientRect(hwnd, &rect);
+            win32::FillFace(reinterpret_cast<HDC>(wParam), rect);
+            return 1;
+        }
+        if (message == WM_PRINTCLIENT) {
+            // A themed child draws its parent behind it into its own device context: the box
+            // leaves that context as it found it, or the child's text would come out in the
+            // box's font.
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            const int saved = SaveDC(dc);
+            if ((lParam & PRF_ERASEBKGND) != 0) {
+                RECT rect{};
+                GetClientRect(hwnd, &rect);
+                win32::FillFace(dc, rect);
+            }
+            const LRESULT result = TWindow::Proc(hwnd, message, wParam, lParam);
+            RestoreDC(dc, saved);
+            return result;
+        }
+        return TWindow::Proc(hwnd, message, wParam, lParam);
+    }
+};
+
+TLabelWindow& LabelWindow(const TLabel& label) { return static_cast<TLabelWindow&>(label.Impl()); }
+
+}  // namespace
+
+// ---- TLabel ----
+
+TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<TLabelWindow>(*this));
+}
+
+std::string TLabel::Caption() const {
+    return win32::Narrow(win32::WindowText(LabelWindow(*this).Handle()));
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+    SetWindowTextW(LabelWindow(*this).Handle(), Widen(caption).c_str());
+    ApplyBounds();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    LabelWindow(*this).SetAutoSize(autoSize);
+    ApplyBounds();
+}
+
+void TLabel::SetFontColor(TColor color) { LabelWindow(*this).SetColor(color); }
+
+void TLabel::SetFocusControl(TControl* control) {
+    if (control != nullptr) LabelWindow(*this).Name(*control);
+}
+
+void TLabel::SetMaxWidth(int designWidth) {
+    LabelWindow(*this).SetMaxWidth(designWidth);
+    ApplyBounds();
+}
+
+void TLabel::ScrollInView(std::size_t index) { LabelWindow(*this).ScrollTo(index); }
+
+// ---- TEdit ----
+
+TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<TEditWindow>(*this));
+}
+
+std::string TEdit::Text() const {
+    return win32::Narrow(win32::WindowText(static_cast<TWindow&>(Impl()).Handle()));
+}
+
+void TEdit::SetText(const std::string& text) {
+    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), Widen(text).c_str());
+}
+
+// ---- TButton ----
+
+TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<TButtonWindow>(*this));
+}
+
+void TButton::SetCaption(const std::string& caption) {
+    auto& window = static_cast<TButtonWindow&>(Impl());
+    SetWindowTextW(window.Handle(), Widen(caption).c_str());
+    window.Fit();
+}
+
+// ---- TGroupBox ----
+
+TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<TGroupBoxWindow>(*this));
+}
+
+void TGroupBox::SetCaption(const std::string& caption) {
+    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), Widen(caption).c_str());
+}
+
+}  // namespace korvella::platform

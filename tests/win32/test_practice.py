@@ -1,0 +1,268 @@
+"""The Windows .exe end to end under wine at 96 dpi: the start, the focus rule, completions and
+their stamps, a mismatch, the count box's rules, the about page, the Enter variants, Enter on
+a button, the keypad's decimal key under other layouts, very long input, and the close."""
+
+import os
+import re
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import winharness as h  # noqa: E402
+
+# The prefix's user locale is en-US: a 12-hour clock.
+TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M"
+session = None
+
+
+def setUpModule():
+    global session
+    session = h.Session(dpi=96)
+
+
+def tearDownModule():
+    session.close()
+
+
+class WindowTest(unittest.TestCase):
+    def setUp(self):
+        self.app = session.start()
+        self.app.activate()
+        h.wait_for(lambda: self.focused_is(self.app.entry()), 10, "the entry box focused")
+
+    def tearDown(self):
+        if self.app.proc.poll() is None:
+            self.assertEqual(self.app.close(), 0, "the program exits with code 0")
+
+    def focused_is(self, control):
+        focused = self.app.focused()
+        return focused is not None and focused["hwnd"] == control["hwnd"]
+
+    def assertSentence(self, text, count):
+        self.assertTrue(h.is_sentence(text, count), "%r is not a sentence of %d" % (text, count))
+
+    def back_to_entry(self):
+        """The practice page, then the entry box clicked, as a person comes back to it."""
+        self.app.show_page(0)
+        self.app.click(self.app.entry())
+        h.wait_for(lambda: self.focused_is(self.app.entry()), 10, "the entry box focused")
+
+    def set_count_text(self, text):
+        """The settings page; the count box's text replaced by typing."""
+        self.app.show_page(1)
+        box = self.app.count_box()
+        self.app.click(box)
+        h.wait_for(lambda: self.focused_is(box), 10, "the count box focused")
+        self.app.key("ctrl+a", "BackSpace")
+        h.wait_for(lambda: self.app.text(box) == "", 10, "an empty count box")
+        if text:
+            self.app.type_text(text)
+        h.wait_for(lambda: self.app.text(box) == text, 10, "the count box reading %r" % text)
+
+
+class Practice(WindowTest):
+    def test_start_state(self):
+        dump = self.app.dump()
+        self.assertSentence(self.app.sentence_label(dump)["text"], 3)
+        self.assertEqual(self.app.entry(dump)["text"], "")
+        self.assertEqual(self.app.status_bar(dump)["status"], "")
+        self.assertEqual(self.focused_is(self.app.entry(dump)), True)
+        tabs = self.app.tab_control(dump)
+        self.assertEqual([t["caption"] for t in tabs["tabs"]], h.PAGES)
+        self.assertEqual(tabs["selected"], 0)
+        self.assertTrue(self.app.entry(dump)["visible"])
+        self.assertFalse(self.app.count_box(dump)["visible"], "the settings page is hidden")
+        self.assertEqual(dump["window"]["text"], h.TITLE)
+        # A screen reader names the entry box by the instruction, the count box by its label.
+        self.assertEqual(self.app.entry(dump)["acc_name"], h.INSTRUCTION)
+        self.assertEqual(self.app.count_box(dump)["acc_name"], h.COUNT_LABEL)
+
+    def test_focus_rule(self):
+        first = self.app.sentence()
+        # Away and back with an entry that is not the sentence: a new sentence.
+        self.app.show_page(1)
+        self.back_to_entry()
+        second = h.wait_for(lambda: self.app.sentence() != first and self.app.sentence(), 10,
+                            "a new sentence")
+        self.assertSentence(second, 3)
+        # Away and back with the entry holding exactly the sentence: it stays.
+        self.app.type_keypad(second)
+        self.app.wait_entry(second)
+        self.app.show_page(1)
+        self.back_to_entry()
+        self.app.key("KP_1")  # once it shows, the focus change before it has been handled
+        self.app.wait_entry(second + "1")
+        self.assertEqual(self.app.sentence(), second)
+
+    def test_three_completions(self):
+        statuses = [self.app.complete_sentence() for _ in range(3)]
+        self.assertSentence(self.app.sentence(), 3)
+        self.assertEqual(self.app.text(self.app.entry()), "")
+        self.assertEqual(statuses[0], "You time is:...")
+        m = re.fullmatch(r"You time is:\.\.\.(%s)" % TIME, statuses[1])
+        self.assertIsNotNone(m, statuses[1])
+        m2 = re.fullmatch(r"You time is:(%s)\.\.\.(%s)" % (TIME, TIME), statuses[2])
+        self.assertIsNotNone(m2, statuses[2])
+        self.assertEqual(m2.group(1), m.group(1))
+
+    def test_mismatch_changes_nothing(self):
+        sentence = self.app.sentence()
+        wrong = sentence[:-1]
+        self.app.type_keypad(wrong)
+        self.app.wait_entry(wrong)
+        self.app.key("KP_Enter", "KP_1")
+        self.app.wait_entry(wrong + "1")
+        self.assertEqual(self.app.sentence(), sentence)
+        self.assertEqual(self.app.status(), "")
+
+    def test_enter_variants(self):
+        """Ctrl+Enter (a line feed) and Alt+Enter complete nothing; Shift+Enter and the main
+        Enter key do."""
+        sentence = self.app.sentence()
+        self.app.type_keypad(sentence)
+        self.app.wait_entry(sentence)
+        for keys in (["ctrl+Return"], ["alt+Return"], ["ctrl+KP_Enter"], ["alt+KP_Enter"]):
+            with self.subTest(keys=keys):
+                self.app.key(*keys)
+                # The next key shows once the one before has been handled.
+                self.app.key("KP_0")
+                self.app.wait_entry(sentence + "0")
+                self.assertEqual(self.app.sentence(), sentence)
+                self.assertEqual(self.app.status(), "")
+                self.app.key("BackSpace")
+                self.app.wait_entry(sentence)
+        for keys in (["shift+Return"], ["Return"]):
+            with self.subTest(keys=keys):
+                before = self.app.status()
+                sentence = self.app.sentence()
+                if self.app.text(self.app.entry()) != sentence:
+                    self.app.type_keypad(sentence)
+                    self.app.wait_entry(sentence)
+                self.app.key(*keys)
+                self.app.wait_entry("")
+                h.wait_for(lambda: self.app.status() != before, 10, "a new status")
+
+    def test_about_page(self):
+        self.app.show_page(2)
+        dump = self.app.dump()
+        shown = [c["text"] for c in self.app.labels(dump, 2) if c["visible"]]
+        self.assertEqual(shown, ["Korvella", "Версия 1.0", "Автор:Korvella",
+                                 "www.korvella.example"])
+        self.assertFalse(self.app.entry(dump)["visible"])
+        pictures = [c for c in dump["children"] if c["visible"] and c["acc_name"]
+                    == "Korvella — цифровая клавиатура"]
+        self.assertEqual(len(pictures), 1, "the picture is named for screen readers")
+
+    def test_close_leaves_nothing(self):
+        pid_before = self.app.proc.pid
+        self.assertEqual(self.app.close(), 0)
+        self.assertEqual(session.probe.ask("find " + h.TITLE)["hwnd"], 0)
+        self.assertIsNotNone(self.app.proc.poll(), "wine %d has ended" % pid_before)
+
+
+class CountBox(WindowTest):
+    CASES = [
+        ("$A", 10),  # hexadecimal, as the conversion reads it
+        ("0x10", 16),
+        (" 5", 5),  # leading blanks are read over
+        ("-4", 0),  # a negative count makes an empty sentence
+        ("abc", 0),  # unreadable: as zero
+        ("5 ", 0),  # trailing blanks are not
+    ]
+
+    def test_count_rules(self):
+        for text, count in self.CASES:
+            with self.subTest(text=text):
+                self.set_count_text(text)
+                self.back_to_entry()
+                h.wait_for(lambda: h.is_sentence(self.app.sentence(), count), 10,
+                           "a sentence of %d for %r (have %r)" % (count, text, self.app.sentence()))
+
+    def test_restore_with_the_keyboard_and_the_mouse(self):
+        # Enter on the focused "Восстановить" clicks it, as Space does.
+        self.set_count_text("xy")
+        self.app.key("Tab")
+        restore = self.app.button("Восстановить")
+        h.wait_for(lambda: self.focused_is(restore), 10, "the restore button focused by Tab")
+        self.app.key("Return")
+        h.wait_for(lambda: self.app.text(self.app.count_box()) == "3", 10, "count 3 by Enter")
+        # And the mouse.
+        self.set_count_text("7")
+        self.app.click(self.app.button("Восстановить"))
+        h.wait_for(lambda: self.app.text(self.app.count_box()) == "3", 10, "count 3 by a click")
+        # "Применить" does nothing but take the focus.
+        self.app.click(self.app.button("Применить"))
+        h.wait_for(lambda: self.focused_is(self.app.button("Применить")), 10, "apply focused")
+        self.assertEqual(self.app.text(self.app.count_box()), "3")
+        self.back_to_entry()
+        h.wait_for(lambda: h.is_sentence(self.app.sentence(), 3), 10, "three numbers")
+
+
+class LongInput(WindowTest):
+    """A megabyte pasted into each box is taken, and the window goes on answering.
+
+    Letters, not digits: wine's edit control lays out a run of digits in time that grows with
+    the square of its length (64 KB of them take it seconds, a megabyte tens of minutes), which
+    would measure wine rather than Korvella."""
+
+    SIZE = 1 << 20
+    TEXT = ("abcdefghijklmnopqrstuvwxyzABCDEF" * (SIZE // 32))
+
+    def paste_into(self, control):
+        path = os.path.join(session.tmp, "megabyte.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(self.TEXT)
+        self.assertTrue(session.probe.ask("paste " + path)["ok"], "the clipboard took it")
+        self.app.click(control)
+        h.wait_for(lambda: self.focused_is(control), 10, "the box focused")
+        self.app.key("ctrl+a", "ctrl+v")
+        # A bounded wait for the whole text to arrive, each look a WM_GETTEXT round trip.
+        h.wait_for(lambda: session.probe.ask("text %d" % control["hwnd"])["length"]
+                   == self.SIZE, 60, "the pasted megabyte")
+        answer = session.probe.ask("text %d" % control["hwnd"])
+        self.assertTrue(answer["ok"])
+        self.assertEqual(answer["text"], self.TEXT)
+
+    def test_a_megabyte_in_the_entry_box_and_the_count_box(self):
+        sentence = self.app.sentence()
+        entry = self.app.entry()
+        self.paste_into(entry)
+        self.app.key("KP_Enter", "KP_1")
+        h.wait_for(lambda: session.probe.ask("text %d" % entry["hwnd"])["length"]
+                   == self.SIZE + 1, 30, "one more key after the megabyte")
+        self.assertEqual(self.app.sentence(), sentence, "no completion")
+        self.app.show_page(1)
+        self.paste_into(self.app.count_box())
+        self.back_to_entry()
+        # Not a number: the sentence is empty, and the window still answers.
+        h.wait_for(lambda: self.app.sentence() == "", 30, "an empty sentence")
+        self.assertIsNone(self.app.proc.poll(), "still running")
+
+
+class Layouts(unittest.TestCase):
+    """The keypad's decimal key types a full stop in the entry box whatever the layout: on
+    Russian and German layouts the key is the decimal comma."""
+
+    def test_decimal_key(self):
+        try:
+            for layout in ("ru", "de"):
+                with self.subTest(layout=layout):
+                    session.set_layout(layout)
+                    app = session.start()
+                    try:
+                        app.activate()
+                        entry = app.entry()
+                        app.click(entry)
+                        key = session.decimal_key()
+                        # Else the layout did not take, and the test would prove nothing.
+                        self.assertEqual(key, "KP_Separator")
+                        app.key("KP_1", key, "KP_2")
+                        app.wait_entry("1.2")
+                    finally:
+                        self.assertEqual(app.close(), 0)
+        finally:
+            session.set_layout("us")
+
+
+if __name__ == "__main__":
+    h.run_tests(globals())
