@@ -38,9 +38,8 @@ def qt6ct(scheme):
 
 
 def gtk(theme):
-    # The GTK library brings an accessibility bridge of its own, which these pixel checks do not
-    # need: keeping it out leaves the program's own tree to find the controls by.
-    return {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": theme, "NO_AT_BRIDGE": "1"}
+    """GNOME's choice once qt6-gtk-platformtheme is installed, with one of its themes."""
+    return {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": theme}
 
 
 # (what, environment, whether the page is dark). Each environment is made once the display is.

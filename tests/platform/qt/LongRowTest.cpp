@@ -9,8 +9,8 @@
 #include "platform/qt/QtWidgets.h"
 #include "window/Unit1.h"
 
+using korvella::platform::qt::test::W;
 using korvella::window::TForm1;
-using namespace korvella::platform::qt::test;
 
 namespace {
 
