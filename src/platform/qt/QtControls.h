@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,7 @@ private:
     // and face, so that a keystroke in a long row costs no layout. Empty until needed.
     mutable int m_textWidth = -1;
     std::vector<int> m_edges;
+    std::unique_ptr<QTextLayout> m_layout;
 };
 
 class TQtEdit final : public QLineEdit, public TQtImpl {

@@ -1,5 +1,6 @@
 // The Qt back end's labels, edits, buttons and group boxes.
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -165,6 +166,7 @@ void TQtLabel::Place(const TRect& rect) {
     // The face may have changed (a stretch, a new density).
     m_textWidth = -1;
     m_edges.clear();
+    m_layout.reset();
     const int textWidth = TextWidth();
     // Beyond that a fixed-width label grows rather than cut its text, up to its maximum.
     int width = m_autoSize ? textWidth : std::max(rect.Width, textWidth);
@@ -177,6 +179,7 @@ void TQtLabel::SetText(const QString& text) {
     m_offset = 0;
     m_textWidth = -1;
     m_edges.clear();
+    m_layout.reset();
     setText(text);
 }
 
@@ -187,13 +190,13 @@ void TQtLabel::ScrollTo(qsizetype at) {
     int offset = 0;
     if (full > view) {
         if (m_edges.empty()) {
-            QTextLayout layout(caption, font());
+            m_layout = std::make_unique<QTextLayout>(caption, font());
             QTextOption option;
             option.setWrapMode(QTextOption::NoWrap);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            const QTextLine line = layout.createLine();
-            layout.endLayout();
+            m_layout->setTextOption(option);
+            m_layout->beginLayout();
+            const QTextLine line = m_layout->createLine();
+            m_layout->endLayout();
             m_edges.reserve(static_cast<std::size_t>(caption.size()) + 1);
             for (qsizetype i = 0; i <= caption.size(); ++i)
                 m_edges.push_back(
@@ -219,17 +222,23 @@ void TQtLabel::ScrollTo(qsizetype at) {
 }
 
 void TQtLabel::paintEvent(QPaintEvent* event) {
-    if (m_offset == 0) {
+    if (!m_layout || m_edges.empty()) {
         QLabel::paintEvent(event);
         return;
     }
-    // Drawn as QLabel draws plain text, moved left by the offset; the label's edges clip it.
+    // A long caption laid out once: only the glyphs in view are drawn, where the whole
+    // caption's layout puts them, moved left by the offset.
+    const auto first = std::upper_bound(m_edges.begin(), m_edges.end(), m_offset);
+    const auto last = std::lower_bound(m_edges.begin(), m_edges.end(), m_offset + width());
+    const int from = static_cast<int>(std::max<std::ptrdiff_t>(0, first - m_edges.begin() - 1));
+    const int to = static_cast<int>(std::min<std::ptrdiff_t>(
+        static_cast<std::ptrdiff_t>(m_edges.size()) - 1, last - m_edges.begin() + 1));
     QPainter painter(this);
-    QRect area = contentsRect();
-    area.translate(-m_offset, 0);
-    area.setWidth(TextWidth() + 1);
-    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
-                          text(), foregroundRole());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const QPointF origin(contentsRect().left() - m_offset, contentsRect().top());
+    for (const QGlyphRun& run : m_layout->lineAt(0).glyphRuns(from, to - from))
+        painter.drawGlyphRun(origin, run);
 }
 
 // ---- TQtEdit ----
