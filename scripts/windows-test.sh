@@ -20,7 +20,14 @@ cmake --preset windows -B "$build" -DKORVELLA_TESTS=ON
 cmake --build "$build" -j "$jobs"
 TMPDIR=$scratch ctest --test-dir "$build" -j "$jobs" --output-on-failure
 
-leftovers=$(ls -A "$scratch")
+# Wine keeps its servers' socket folders in TMPDIR (wine-XXXXXX/server-*); a server that has
+# ended leaves its folder empty, one still running leaves its socket there.
+running=$(find "$scratch" -path "$scratch/wine-*/server-*/socket" 2>/dev/null)
+if [ -n "$running" ]; then
+    echo "korvella: the Windows tests left a wineserver running: $running" >&2
+    exit 1
+fi
+leftovers=$(ls -A "$scratch" | grep -v '^wine-......$' || true)
 if [ -n "$leftovers" ]; then
     echo "korvella: the Windows tests left behind: $leftovers" >&2
     exit 1
