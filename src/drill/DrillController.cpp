@@ -49,4 +49,11 @@ std::string TDrillController::StatusText(const std::string& previousStamp,
     return "You time is:" + previousStamp + "..." + lastStamp;
 }
 
+std::vector<std::string> TDrillController::WidestStatusTexts() {
+    std::vector<std::string> texts;
+    for (const std::string& stamp : runtime::LongTimeSamples())
+        texts.push_back(StatusText(stamp, stamp));
+    return texts;
+}
+
 }  // namespace korvella::drill

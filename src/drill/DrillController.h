@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "drill/Random.h"
 
@@ -49,6 +50,9 @@ public:
     // The status line's timing message for two completion stamps.
     [[nodiscard]] static std::string StatusText(const std::string& previousStamp,
                                                 const std::string& lastStamp);
+    // Timing messages with the widest stamps the user's long time format can write: what the
+    // status line must have room for.
+    [[nodiscard]] static std::vector<std::string> WidestStatusTexts();
 
     [[nodiscard]] const std::string& PreviousStamp() const noexcept { return m_previousStamp; }
     [[nodiscard]] const std::string& LastStamp() const noexcept { return m_lastStamp; }

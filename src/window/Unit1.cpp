@@ -1,11 +1,9 @@
 #include "window/Unit1.h"
 
 #include <utility>
-#include <vector>
 
 #include "KorvellaInfo.h"
 #include "art/Pictures.h"
-#include "runtime/TimeText.h"
 
 namespace korvella::window {
 
@@ -43,10 +41,7 @@ TForm1::TForm1(int pixelsPerInch) : TForm("Form1", pixelsPerInch), m_drill(*this
     StatusBar1->SetAlign(TAlign::alBottom);
     // Room for the widest timing message the user's locale can write: its long time format may
     // not fit the designed width.
-    std::vector<std::string> widest;
-    for (const std::string& stamp : runtime::LongTimeSamples())
-        widest.push_back(drill::TDrillController::StatusText(stamp, stamp));
-    StatusBar1->ReserveWidthFor(widest);
+    StatusBar1->ReserveWidthFor(drill::TDrillController::WidestStatusTexts());
 
     SetActiveControl(Edit1);
     OnCreate = [this] { FormCreate(); };
