@@ -58,23 +58,28 @@ std::wstring WindowText(HWND hwnd) {
     return text;
 }
 
+HDC MeasuringDc() {
+    static const TMemoryDc dc(CreateCompatibleDC(nullptr));
+    return dc.get();
+}
+
 int TextWidth(HFONT font, std::wstring_view text) {
     if (text.empty()) return 0;
-    const TScreenDc dc;
-    const TSelection selected(dc.Get(), font);
+    HDC dc = MeasuringDc();
+    const TSelection selected(dc, font);
     SIZE size{};
-    GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
     return static_cast<int>(size.cx);
 }
 
 std::vector<int> Advances(HFONT font, std::wstring_view text) {
     std::vector<int> ends(text.size());
     if (text.empty()) return ends;
-    const TScreenDc dc;
-    const TSelection selected(dc.Get(), font);
+    HDC dc = MeasuringDc();
+    const TSelection selected(dc, font);
     int fitted = 0;
     SIZE size{};
-    GetTextExtentExPointW(dc.Get(), text.data(), static_cast<int>(text.size()), INT_MAX, &fitted,
+    GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), INT_MAX, &fitted,
                           ends.data(), &size);
     // From each character's end to its own width.
     for (std::size_t i = ends.size() - 1; i > 0; --i) ends[i] -= ends[i - 1];
@@ -88,9 +93,8 @@ TGdi<HFONT> NarrowedToFit(HFONT font, std::wstring_view text, int room) {
     GetObjectW(font, sizeof face, &face);
     TEXTMETRICW metrics{};
     {
-        const TScreenDc dc;
-        const TSelection selected(dc.Get(), font);
-        GetTextMetricsW(dc.Get(), &metrics);
+        const TSelection selected(MeasuringDc(), font);
+        GetTextMetricsW(MeasuringDc(), &metrics);
     }
     // A font's width is a whole number of pixels, a coarse step at small sizes: each narrower
     // width down to four fifths of the natural one is tried, the first that fits kept.

@@ -52,6 +52,11 @@ private:
     HDC m_dc;
 };
 
+// A device context for measuring text, made once and kept for the run: a screen DC for each
+// measurement costs more than the measuring, and a window measures its labels many times
+// before it is first shown. Only for measuring: it draws nothing anywhere.
+[[nodiscard]] HDC MeasuringDc();
+
 // An object selected into a device context for one scope.
 class TSelection {
 public:

@@ -152,11 +152,11 @@ private:
 
     // How far the last glyph's ink reaches past its advance.
     [[nodiscard]] int Overhang(const std::wstring& text) const {
-        const win32::TScreenDc dc;
-        const win32::TSelection selected(dc.Get(), Font());
+        HDC dc = win32::MeasuringDc();
+        const win32::TSelection selected(dc, Font());
         ABC widths{};
         const auto last = static_cast<UINT>(text.back());
-        if (GetCharABCWidthsW(dc.Get(), last, last, &widths) == FALSE) return 0;
+        if (GetCharABCWidthsW(dc, last, last, &widths) == FALSE) return 0;
         return std::max(0, -widths.abcC);
     }
 
