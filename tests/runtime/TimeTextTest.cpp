@@ -37,15 +37,6 @@ std::tm At(int hour, int minute, int second) {
     return t;
 }
 
-#ifndef _WIN32
-
-bool LocaleAvailable(const char* name) {
-    locale_t loc = newlocale(LC_TIME_MASK, name, nullptr);
-    if (loc == nullptr) return false;
-    freelocale(loc);
-    return true;
-}
-
 struct TLocaleCase {
     const char* locale;
     int hour, minute, second;
@@ -58,6 +49,15 @@ void PrintTo(const TLocaleCase& c, std::ostream* os) {
 }
 
 class LongTimeFormat : public ::testing::TestWithParam<TLocaleCase> {};
+
+#ifndef _WIN32
+
+bool LocaleAvailable(const char* name) {
+    locale_t loc = newlocale(LC_TIME_MASK, name, nullptr);
+    if (loc == nullptr) return false;
+    freelocale(loc);
+    return true;
+}
 
 TEST_P(LongTimeFormat, FollowsTheLocale) {
     const auto& c = GetParam();
@@ -214,18 +214,6 @@ TEST(CurrentTimeText, IsATimeOfDay) {
 }
 
 #else  // Windows: locale names are "en-US", and the user's own is the user's default locale.
-
-struct TLocaleCase {
-    const char* locale;
-    int hour, minute, second;
-    const char* expected;
-};
-
-void PrintTo(const TLocaleCase& c, std::ostream* os) {
-    *os << c.locale << " at " << c.hour << ':' << c.minute << ':' << c.second;
-}
-
-class LongTimeFormat : public ::testing::TestWithParam<TLocaleCase> {};
 
 TEST_P(LongTimeFormat, FollowsTheLocale) {
     const auto& c = GetParam();

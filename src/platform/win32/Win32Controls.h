@@ -57,6 +57,31 @@ private:
 // before it is first shown. Only for measuring: it draws nothing anywhere.
 [[nodiscard]] HDC MeasuringDc();
 
+// The painting messages of a window that paints all of itself with `paint(dc)`: no background
+// erased, WM_PAINT and WM_PRINTCLIENT drawn. False, and `result` untouched, for any other.
+template <typename TPaint>
+bool PaintsItself(HWND hwnd, UINT message, WPARAM wParam, LRESULT& result, TPaint&& paint) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case WM_PAINT: {
+            PAINTSTRUCT painting{};
+            HDC dc = BeginPaint(hwnd, &painting);
+            paint(dc);
+            EndPaint(hwnd, &painting);
+            result = 0;
+            return true;
+        }
+        case WM_PRINTCLIENT:
+            paint(reinterpret_cast<HDC>(wParam));
+            result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
 // An object selected into a device context for one scope.
 class TSelection {
 public:
@@ -223,6 +248,8 @@ private:
     void DensityChanged(int dpi, const RECT* suggested);
     [[nodiscard]] std::vector<TControl*> Stops() const;
     void FocusFirst();
+    // Back to the control that had the focus when the window was left, or the first one.
+    void RestoreFocus(HWND hwnd);
 
     TForm& m_form;
     bool m_followScreen;

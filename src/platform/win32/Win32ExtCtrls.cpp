@@ -39,19 +39,10 @@ public:
 
 protected:
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (LRESULT result = 0;
+            win32::PaintsItself(hwnd, message, wParam, result, [this](HDC dc) { Paint(dc); }))
+            return result;
         switch (message) {
-            case WM_ERASEBKGND:
-                return 1;
-            case WM_PAINT: {
-                PAINTSTRUCT paint{};
-                HDC dc = BeginPaint(hwnd, &paint);
-                Paint(dc);
-                EndPaint(hwnd, &paint);
-                return 0;
-            }
-            case WM_PRINTCLIENT:
-                Paint(reinterpret_cast<HDC>(wParam));
-                return 0;
             case WM_SETTEXT:
                 return DefWindowProcW(hwnd, message, wParam, lParam);
             default:

@@ -306,6 +306,14 @@ void TFormWindow::FocusFirst() {
     if (target != nullptr) target->SetFocus();
 }
 
+void TFormWindow::RestoreFocus(HWND hwnd) {
+    if (m_savedFocus != nullptr && IsWindow(m_savedFocus) != FALSE &&
+        IsChild(hwnd, m_savedFocus) != FALSE && IsWindowVisible(m_savedFocus) != FALSE)
+        SetFocus(m_savedFocus);
+    else
+        FocusFirst();
+}
+
 void TFormWindow::TabKey(bool control, bool shift) {
     TControl* focused = FocusedControl();
     if (control) {
@@ -424,20 +432,12 @@ LRESULT TFormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 const HWND focus = GetFocus();
                 if (focus != nullptr && IsChild(hwnd, focus) != FALSE) m_savedFocus = focus;
             } else if (HIWORD(wParam) == 0) {
-                if (m_savedFocus != nullptr && IsWindow(m_savedFocus) != FALSE &&
-                    IsChild(hwnd, m_savedFocus) != FALSE && IsWindowVisible(m_savedFocus) != FALSE)
-                    SetFocus(m_savedFocus);
-                else
-                    FocusFirst();
+                RestoreFocus(hwnd);
             }
             return 0;
         case WM_SETFOCUS:
             // The window itself never keeps the focus: it passes it to its control.
-            if (m_savedFocus != nullptr && IsWindow(m_savedFocus) != FALSE &&
-                IsChild(hwnd, m_savedFocus) != FALSE && IsWindowVisible(m_savedFocus) != FALSE)
-                SetFocus(m_savedFocus);
-            else
-                FocusFirst();
+            RestoreFocus(hwnd);
             return 0;
         case WM_SYSCOLORCHANGE:
         case WM_SETTINGCHANGE:
