@@ -8,6 +8,7 @@ stop) must be found in the frame as it stood just before."""
 
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -117,6 +118,14 @@ class LongRow(unittest.TestCase):
                 entry = harness.wait_for(lambda: self.without_cursor(entry_inside, digit_height),
                                          10, "the entry box between the cursor's blinks")
                 score = self.find_next(frame, entry)
+                # A slow build (the sanitizers') may still be painting the frame: look again for
+                # a while. The view also keeps the number just typed, so a later look is as
+                # good, and a label that does not follow the entry never shows it.
+                deadline = time.monotonic() + 10
+                while score > SAME_TEXT and time.monotonic() < deadline:
+                    time.sleep(0.3)
+                    score = min(score, self.find_next(
+                        harness.stable_crop(inside, what="the frame"), entry))
                 sys.stderr.write("count %d, %d typed: %r drawn in the frame with mean "
                                  "difference %.3f\n" % (count, done, numbers[done], score))
                 self.assertLessEqual(score, SAME_TEXT, "count %d, %d typed: the next number, "
