@@ -124,8 +124,13 @@ class LongRow(unittest.TestCase):
                 deadline = time.monotonic() + 10
                 while score > SAME_TEXT and time.monotonic() < deadline:
                     time.sleep(0.3)
+                    entry = harness.wait_for(
+                        lambda: self.without_cursor(entry_inside, digit_height), 10,
+                        "the entry box between the cursor's blinks")
                     score = min(score, self.find_next(
                         harness.stable_crop(inside, what="the frame"), entry))
+                if score > SAME_TEXT:
+                    app.save_screenshot(display, "long-row-%d-%d-failed.png" % (count, done))
                 sys.stderr.write("count %d, %d typed: %r drawn in the frame with mean "
                                  "difference %.3f\n" % (count, done, numbers[done], score))
                 self.assertLessEqual(score, SAME_TEXT, "count %d, %d typed: the next number, "
