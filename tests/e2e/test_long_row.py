@@ -166,13 +166,14 @@ class LongRow(unittest.TestCase):
         harness.wait_for(lambda: app.text_of(app.entry()) == target, 60, "the typed part")
 
     def find_next(self, frame, entry):
-        """How well the entry box's drawing of its last number, from the full stop before it
-        to its own, matches some place of the frame."""
+        """How well the entry box's drawing of its last number, with its full stop, matches
+        some place of the frame."""
         entry_ink = strength(entry)
         stops, baseline = full_stops(entry_ink)
         self.assertTrue(stops, "the entry box shows the typed numbers")
-        # The first number has no full stop before it: from the text's start.
-        left = stops[-2][0] if len(stops) > 1 else min(b[0] for b in blots(entry_ink))
+        # From just past the full stop before it (the first number has none: from the text's
+        # start), so that the number is found also where the frame begins with it.
+        left = stops[-2][2] + 1 if len(stops) > 1 else min(b[0] for b in blots(entry_ink))
         right = stops[-1][2]
         # From the top of the digits (or higher) down to the baseline.
         template = [row[left:right + 1] for row in entry_ink[max(0, baseline - 9):baseline + 1]]
