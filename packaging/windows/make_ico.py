@@ -13,10 +13,11 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
+# The PNG reader is embed_art.py's, loaded from its file (it is a script, not a package).
+_found = importlib.util.spec_from_file_location(
     "embed_art", os.path.join(HERE, "..", "art", "embed_art.py"))
-embed_art = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(embed_art)
+embed_art = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(embed_art)
 
 
 def halve(width, height, pixels):

@@ -19,7 +19,6 @@ public:
     // The client area's size, in the form's pixels, that aligned children are placed in.
     [[nodiscard]] virtual TRect ClientRect() const = 0;
     virtual void Focus() = 0;
-    [[nodiscard]] virtual bool HasFocus() const = 0;
 };
 
 class TApplicationImpl {

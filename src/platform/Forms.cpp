@@ -62,8 +62,6 @@ void TControl::SetFocus() {
     if (m_impl) m_impl->Focus();
 }
 
-bool TControl::Focused() const { return m_impl && m_impl->HasFocus(); }
-
 // ---- TForm ----
 
 int TForm::TextHeightFor(int pixelsPerInch) noexcept {

@@ -66,9 +66,8 @@ public:
     void SetTabOrder(int order);
     [[nodiscard]] int TabOrder() const noexcept { return m_tabOrder; }
 
-    // Moves the input focus here; whether the focus is here.
+    // Moves the input focus here.
     void SetFocus();
-    [[nodiscard]] bool Focused() const;
 
     // Raised when this control becomes the form's active control.
     TNotifyEvent OnEnter;
@@ -188,8 +187,6 @@ public:
     }
     // Shows the main window and dispatches its events until it is closed; the exit code.
     int Run();
-
-    [[nodiscard]] const TProgramIdentity& Identity() const noexcept { return m_identity; }
 
 private:
     TProgramIdentity m_identity;

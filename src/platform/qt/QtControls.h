@@ -52,7 +52,6 @@ public:
     void Place(const TRect& rect) override;
     [[nodiscard]] TRect ClientRect() const override;
     void Focus() override;
-    [[nodiscard]] bool HasFocus() const override;
 
 private:
     TControl& m_control;

@@ -45,8 +45,6 @@ TRect TQtImpl::ClientRect() const { return TRect{0, 0, m_widget.width(), m_widge
 
 void TQtImpl::Focus() { m_widget.setFocus(Qt::OtherFocusReason); }
 
-bool TQtImpl::HasFocus() const { return m_widget.hasFocus(); }
-
 QWidget& WidgetOf(const TControl& control) {
     return dynamic_cast<TQtImpl&>(control.Impl()).Widget();
 }

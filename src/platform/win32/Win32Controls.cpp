@@ -290,8 +290,6 @@ void TWindow::Focus() {
     if (FocusHandle() != nullptr) SetFocus(FocusHandle());
 }
 
-bool TWindow::HasFocus() const { return FocusHandle() != nullptr && GetFocus() == FocusHandle(); }
-
 void TWindow::ApplyFont(HFONT font) {
     if (m_hwnd != nullptr) SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

@@ -136,7 +136,6 @@ public:
     void Place(const TRect& rect) override;
     [[nodiscard]] TRect ClientRect() const override;
     void Focus() override;
-    [[nodiscard]] bool HasFocus() const override;
 
     // The form's font, at its density; a control that measures its text places itself again.
     virtual void ApplyFont(HFONT font);
@@ -195,7 +194,6 @@ public:
     void Place(const TRect& rect) override;
     [[nodiscard]] TRect ClientRect() const override { return {0, 0, m_rect.Width, m_rect.Height}; }
     void Focus() override {}
-    [[nodiscard]] bool HasFocus() const override { return false; }
     [[nodiscard]] const TRect& Rect() const noexcept { return m_rect; }
 
 private:
@@ -217,7 +215,6 @@ public:
 
     void Place(const TRect& rect) override;
     void Focus() override;
-    [[nodiscard]] bool HasFocus() const override;
 
     [[nodiscard]] TForm& Form() const noexcept { return m_form; }
     [[nodiscard]] HFONT FormFont() const noexcept { return m_font.get(); }

@@ -215,8 +215,6 @@ void TFormWindow::Focus() {
         FocusFirst();
 }
 
-bool TFormWindow::HasFocus() const { return GetFocus() == Handle(); }
-
 void TFormWindow::SetCaption(const std::string& caption) {
     SetWindowTextW(Handle(), Widen(caption).c_str());
 }
