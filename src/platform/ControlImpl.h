@@ -2,6 +2,9 @@
 // ends include this; each back end derives its controls' objects from TControlImpl.
 #pragma once
 
+#include <string>
+
+#include "platform/Boundary.h"
 #include "platform/Forms.h"
 
 namespace korvella::platform {
@@ -20,6 +23,20 @@ public:
     [[nodiscard]] virtual TRect ClientRect() const = 0;
     virtual void Focus() = 0;
 };
+
+// The back end's object of `control` as the class it made for it. Each control's constructor
+// makes the one class its back end has for that kind, so a mismatch is a programming error: it
+// ends the program, naming the control, rather than be misread.
+template <typename TImplClass>
+[[nodiscard]] TImplClass& ImplOf(const TControl& control) noexcept {
+    auto* impl = dynamic_cast<TImplClass*>(&control.Impl());
+    if (impl == nullptr) {
+        const std::string why =
+            "the back end's object of " + control.Name() + " is of another class";
+        Fatal("ImplOf", why.c_str());
+    }
+    return *impl;
+}
 
 class TApplicationImpl {
 public:

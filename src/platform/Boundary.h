@@ -1,0 +1,35 @@
+// Where the system calls into our code (a window procedure, a toolkit's event handler), nothing
+// may unwind back through the system's frames: that is undefined. Anything that still throws
+// there ends the program at once, with one line saying where and why.
+#pragma once
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace korvella::platform {
+
+// Ends the program: `where` and `why` on one line of standard error, then std::terminate.
+[[noreturn]] inline void Fatal(const char* where, const char* why) noexcept {
+    std::fprintf(stderr, "korvella: fatal: %s: %s\n", where, why);
+    std::fflush(stderr);
+    std::terminate();
+}
+
+// Runs `body` and returns what it returns; an exception ends the program through Fatal.
+template <typename TBody>
+auto Guarded(const char* where, TBody&& body) noexcept -> std::invoke_result_t<TBody> {
+    try {
+        return std::forward<TBody>(body)();
+    } catch (const std::bad_alloc&) {
+        Fatal(where, "out of memory");
+    } catch (const std::exception& e) {
+        Fatal(where, e.what());
+    } catch (...) {
+        Fatal(where, "unknown exception");
+    }
+}
+
+}  // namespace korvella::platform
