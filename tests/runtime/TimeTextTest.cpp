@@ -50,6 +50,19 @@ void PrintTo(const TLocaleCase& c, std::ostream* os) {
 
 class LongTimeFormat : public ::testing::TestWithParam<TLocaleCase> {};
 
+// How wide a text is in a made-up face: one digit (`widest`) wider than the others, and every
+// other byte a width of its own, so that the 12-hour markers (and any other words) differ.
+int MadeUpWidth(const std::string& text, int widest) {
+    int width = 0;
+    for (const unsigned char c : text) {
+        if (c >= '0' && c <= '9')
+            width += c - '0' == widest ? 3 : 1;
+        else
+            width += 1 + (c * 37 + widest) % 5;
+    }
+    return width;
+}
+
 #ifndef _WIN32
 
 bool LocaleAvailable(const char* name) {
@@ -80,19 +93,6 @@ INSTANTIATE_TEST_SUITE_P(Locales, LongTimeFormat,
                                            TLocaleCase{"ko_KR.EUC-KR", 13, 5, 9, "13시 05분 09초"},
                                            TLocaleCase{"ko_KR.UTF-8", 13, 5, 9, "13시 05분 09초"},
                                            TLocaleCase{"ru_RU.KOI8-R", 13, 5, 9, "13:05:09"}));
-
-// How wide a text is in a made-up face: one digit (`widest`) wider than the others, and every
-// other byte a width of its own, so that the 12-hour markers (and any other words) differ.
-int MadeUpWidth(const std::string& text, int widest) {
-    int width = 0;
-    for (const unsigned char c : text) {
-        if (c >= '0' && c <= '9')
-            width += c - '0' == widest ? 3 : 1;
-        else
-            width += 1 + (c * 37 + widest) % 5;
-    }
-    return width;
-}
 
 // The samples reach the widest time of day the locale can write, in faces whose widest digit is
 // any digit: compared with every second of a day, as the locale formats it here.
@@ -244,6 +244,30 @@ TEST(LongTimeFormat, EmptyNameTakesTheUsersDefaultLocale) {
     for (const int hour : {3, 15})
         EXPECT_EQ(FormatLongTime(At(hour, 4, 5)), FormatLongTime(At(hour, 4, 5), name.c_str()))
             << name;
+}
+
+// The samples reach the widest time of day the locale can write, in faces whose widest digit is
+// any digit: compared with every second of a day, as the system formats it for the locale.
+TEST(LongTimeSamples, ReachTheWidestTimeOfDay) {
+    for (const char* name : {"en-US", "ru-RU", "ar-EG", "ja-JP"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> samples = LongTimeSamples(name);
+        std::vector<std::string> day;
+        for (int second = 0; second < 24 * 60 * 60; ++second) {
+            std::string text =
+                FormatLongTime(At(second / 3600, second / 60 % 60, second % 60), name);
+            if (day.empty() || day.back() != text) day.push_back(std::move(text));
+        }
+        for (int digit = 0; digit < 10; ++digit) {
+            int widestDay = 0;
+            for (const std::string& text : day)
+                widestDay = std::max(widestDay, MadeUpWidth(text, digit));
+            int widestSample = 0;
+            for (const std::string& sample : samples)
+                widestSample = std::max(widestSample, MadeUpWidth(sample, digit));
+            EXPECT_EQ(widestSample, widestDay) << "widest digit " << digit;
+        }
+    }
 }
 
 TEST(LongTimeSamples, CoverBothHalvesOfTheDay) {
