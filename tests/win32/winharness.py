@@ -416,6 +416,15 @@ class App:
             raise AssertionError("the control did not answer WM_GETTEXT")
         return answer["text"]
 
+    def set_text(self, control, text):
+        """The control's text replaced whole (WM_SETTEXT), as a program sets it; the caret is
+        then at its start."""
+        path = os.path.join(self.session.tmp, "settext.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        if not self.session.probe.ask("settext %d %s" % (control["hwnd"], path))["ok"]:
+            raise AssertionError("the control did not take WM_SETTEXT")
+
     def focused(self, dump=None):
         dump = dump or self.dump()
         return self.by_hwnd(dump, dump["focus"])
