@@ -55,6 +55,18 @@ def inside(inner, outer):
             and inner[3] <= outer[3])
 
 
+def check_status_whole(test, app, image, dump, status):
+    """The status line shows `status`, and its ink ends inside the bar, clear of the size grip
+    (about as wide as the bar is high)."""
+    bar = app.status_bar(dump)
+    test.assertEqual(bar["status"], status)
+    l, t, r, b = bar["rect"]
+    points = image.ink((l, t + 2, r, b), h.dark)
+    test.assertGreater(len(points), 30, "the status text is drawn")
+    test.assertLess(max(x for x, _ in points), r - (b - t),
+                    "the status text runs into the size grip or is cut")
+
+
 class Screen(unittest.TestCase):
     def check_texts_whole(self, app, image, dump, page):
         """Each visible label's and button's text is drawn, and none of it in the control's
@@ -125,15 +137,7 @@ class Screen(unittest.TestCase):
                     self.assertGreater(len(ink), 20, "the sentence is drawn")
                     blue_ink = [p for p in ink if blue(image.pixel(*p))]
                     self.assertGreater(len(blue_ink), 0.6 * len(ink), "the sentence's ink is blue")
-                bar = app.status_bar(dump)
-                self.assertEqual(bar["status"], statuses[2])
-                l, t, r, b = bar["rect"]
-                ink = image.ink((l, t + 2, r, b), h.dark)
-                self.assertGreater(len(ink), 30, "the status text is drawn")
-                # The size grip is about as wide as the bar is high.
-                grip = b - t
-                self.assertLess(max(x for x, _ in ink), r - grip,
-                                "the status text runs into the size grip or is cut")
+                check_status_whole(self, app, image, dump, statuses[2])
         finally:
             self.assertEqual(app.close(), 0)
 
