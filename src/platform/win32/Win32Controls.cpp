@@ -118,9 +118,7 @@ TWindow::~TWindow() {
     }
 }
 
-TFormWindow& TWindow::FormWindow() const {
-    return static_cast<TFormWindow&>(m_owner.Form().Impl());
-}
+TFormWindow& TWindow::FormWindow() const { return ImplOf<TFormWindow>(m_owner.Form()); }
 
 TWindow* TWindow::FromHandle(HWND hwnd) noexcept {
     if (hwnd == nullptr) return nullptr;

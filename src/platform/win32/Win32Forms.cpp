@@ -20,7 +20,7 @@ int ScreenPixelsPerInch() {
     return dpi > 0 ? static_cast<int>(dpi) : TForm::kDesignPixelsPerInch;
 }
 
-TFormWindow& FormWindowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Impl()); }
+TFormWindow& FormWindowOf(const TForm& form) { return ImplOf<TFormWindow>(form); }
 
 // A drawing of `picture` as an icon `size` pixels square: the drawing of that size, else the
 // nearest larger (the system scales it down), else the largest.
@@ -318,7 +318,7 @@ void TFormWindow::TabKey(bool control, bool shift) {
         std::ptrdiff_t index = current == sheets.end() ? 0 : current - sheets.begin();
         index = (index + (shift ? count - 1 : 1)) % count;
         const bool inPage = focused != nullptr && focused != pages;
-        pages->SetActivePage(static_cast<TTabSheet*>(sheets[static_cast<std::size_t>(index)]));
+        pages->SetActivePage(dynamic_cast<TTabSheet*>(sheets[static_cast<std::size_t>(index)]));
         if (inPage) {
             // The focus was on the page that went: it goes to the new page's first control.
             for (TControl* stop : Stops())
