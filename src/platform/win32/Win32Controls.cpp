@@ -144,7 +144,13 @@ void FillFace(HDC dc, const RECT& rect) { FillRect(dc, &rect, GetSysColorBrush(C
 
 // ---- TWindow ----
 
+TWindow::TWindow(TControl& owner) : m_owner(owner) {
+    // A form's window is its own form window, and says so once it exists.
+    if (owner.Parent() != nullptr) m_formWindow = &ImplOf<TFormWindow>(owner.Form());
+}
+
 TWindow::~TWindow() {
+    if (m_formWindow != nullptr && m_formWindow != this) m_formWindow->Forget(m_owner, m_hwnd);
     for (HWND& part : m_parts) {
         if (part == nullptr) continue;
         RemovePropW(part, kControlProperty);
@@ -152,10 +158,6 @@ TWindow::~TWindow() {
         DestroyWindow(part);
         part = nullptr;
     }
-}
-
-TFormWindow& TWindow::FormWindow() const {
-    return static_cast<TFormWindow&>(m_owner.Form().Impl());
 }
 
 TWindow* TWindow::FromHandle(HWND hwnd) noexcept {
@@ -210,7 +212,15 @@ void TWindow::Adopt(HWND hwnd, bool subclass) {
 
 LRESULT CALLBACK TWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR /*id*/, DWORD_PTR data) {
-    return reinterpret_cast<TWindow*>(data)->Proc(hwnd, message, wParam, lParam);
+    return reinterpret_cast<TWindow*>(data)->Receive(hwnd, message, wParam, lParam);
+}
+
+LRESULT TWindow::Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    return Guarded("window procedure", [&] {
+        if (m_formWindow == nullptr || m_formWindow->Detached())
+            return Default(hwnd, message, wParam, lParam);
+        return Proc(hwnd, message, wParam, lParam);
+    });
 }
 
 LRESULT CALLBACK TWindow::ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -221,7 +231,7 @@ LRESULT CALLBACK TWindow::ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         window->m_hwnd = hwnd;
         SetPropW(hwnd, kControlProperty, window);
     }
-    if (TWindow* window = FromHandle(hwnd)) return window->Proc(hwnd, message, wParam, lParam);
+    if (TWindow* window = FromHandle(hwnd)) return window->Receive(hwnd, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -317,6 +327,8 @@ void RegisterClasses() {
 }
 
 // ---- TBevelShape ----
+
+TBevelShape::~TBevelShape() { ImplOf<TFormWindow>(m_owner.Form()).Forget(m_owner, nullptr); }
 
 void TBevelShape::Place(const TRect& rect) {
     const TRect old = m_rect;

@@ -125,12 +125,10 @@ TImage::TImage(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<TImageWindow>(*this));
 }
 
-void TImage::SetPicture(TPicture picture) {
-    static_cast<TImageWindow&>(Impl()).SetPicture(picture);
-}
+void TImage::SetPicture(TPicture picture) { ImplOf<TImageWindow>(*this).SetPicture(picture); }
 
 void TImage::SetAccessibleName(const std::string& name) {
-    static_cast<TImageWindow&>(Impl()).SetName(name);
+    ImplOf<TImageWindow>(*this).SetName(name);
 }
 
 }  // namespace korvella::platform

@@ -1,6 +1,7 @@
 // The form and the application on Win32.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/ComCtrls.h"
 #include "platform/win32/Win32Controls.h"
@@ -20,7 +21,7 @@ int ScreenPixelsPerInch() {
     return dpi > 0 ? static_cast<int>(dpi) : TForm::kDesignPixelsPerInch;
 }
 
-TFormWindow& FormWindowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Impl()); }
+TFormWindow& FormWindowOf(const TForm& form) { return ImplOf<TFormWindow>(form); }
 
 // A drawing of `picture` as an icon `size` pixels square: the drawing of that size, else the
 // nearest larger (the system scales it down), else the largest.
@@ -51,7 +52,16 @@ HICON IconFrom(TPicture picture, int size) {
     // 0xAARRGGBB is the DIB's own layout; icons take straight alpha.
     std::copy_n(chosen->Pixels, static_cast<std::size_t>(chosen->Width) * chosen->Height,
                 static_cast<std::uint32_t*>(bits));
-    win32::TGdi<HBITMAP> mask(CreateBitmap(chosen->Width, chosen->Height, 1, 1, nullptr));
+    // The mask says where the icon is transparent for whatever draws it without its alpha
+    // (a bit set: the screen shows through). Monochrome rows are padded to 16 bits.
+    const std::size_t stride = (static_cast<std::size_t>(chosen->Width) + 15) / 16 * 2;
+    std::vector<BYTE> maskBits(stride * static_cast<std::size_t>(chosen->Height), 0);
+    for (int y = 0; y < chosen->Height; ++y)
+        for (int x = 0; x < chosen->Width; ++x)
+            if ((chosen->Pixels[static_cast<std::size_t>(y) * chosen->Width + x] >> 24) < 128)
+                maskBits[static_cast<std::size_t>(y) * stride + x / 8] |=
+                    static_cast<BYTE>(0x80U >> (x % 8));
+    win32::TGdi<HBITMAP> mask(CreateBitmap(chosen->Width, chosen->Height, 1, 1, maskBits.data()));
     ICONINFO info{};
     info.fIcon = TRUE;
     info.hbmColor = color.get();
@@ -73,6 +83,9 @@ TForm::TForm(const char* name, int pixelsPerInch)
 }
 
 TForm::~TForm() {
+    // What derives from the form is gone already: no handler of it may run while the
+    // controls go (destroying the focused one hands the focus on).
+    FormWindowOf(*this).Detach();
     // The controls go first, while the window they live in is still there.
     DestroyControls();
 }
@@ -148,6 +161,7 @@ namespace korvella::platform::win32 {
 
 TFormWindow::TFormWindow(TForm& form, bool followScreen)
     : TWindow(form), m_form(form), m_followScreen(followScreen) {
+    SetFormWindow(*this);
     MakeFont();
     Create(kFormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0);
     // The window's own monitor may have another density than the system's.
@@ -260,6 +274,11 @@ void TFormWindow::MakeIcons() {
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
 }
 
+void TFormWindow::Forget(const TControl& control, HWND focusHandle) noexcept {
+    if (m_initialFocus == &control) m_initialFocus = nullptr;
+    if (focusHandle != nullptr && m_savedFocus == focusHandle) m_savedFocus = nullptr;
+}
+
 void TFormWindow::SetInitialFocus(TControl* control) noexcept {
     m_initialFocus = control;
     if (control != nullptr && IsWindowVisible(Handle()) && Active()) control->SetFocus();
@@ -322,19 +341,20 @@ void TFormWindow::TabKey(bool control, bool shift) {
         if (pages == nullptr)
             for (TControl* c : m_form.Controls())
                 if ((pages = dynamic_cast<TPageControl*>(c)) != nullptr) break;
-        if (pages == nullptr || pages->Controls().empty()) return;
-        const auto& sheets = pages->Controls();
+        if (pages == nullptr || PagesOf(*pages).empty()) return;
+        const std::vector<TTabSheet*>& sheets = PagesOf(*pages);
         const auto current = std::find(sheets.begin(), sheets.end(), pages->ActivePage());
         const auto count = static_cast<std::ptrdiff_t>(sheets.size());
         std::ptrdiff_t index = current == sheets.end() ? 0 : current - sheets.begin();
         index = (index + (shift ? count - 1 : 1)) % count;
         const bool inPage = focused != nullptr && focused != pages;
-        pages->SetActivePage(static_cast<TTabSheet*>(sheets[static_cast<std::size_t>(index)]));
+        TTabSheet* sheet = sheets[static_cast<std::size_t>(index)];
+        pages->SetActivePage(sheet);
         if (inPage) {
             // The focus was on the page that went: it goes to the new page's first control.
             for (TControl* stop : Stops())
                 for (TControl* c = stop; c != nullptr; c = c->Parent())
-                    if (c == sheets[static_cast<std::size_t>(index)]) {
+                    if (c == sheet) {
                         stop->SetFocus();
                         return;
                     }

@@ -330,7 +330,7 @@ protected:
     }
 };
 
-TLabelWindow& LabelWindow(const TLabel& label) { return static_cast<TLabelWindow&>(label.Impl()); }
+TLabelWindow& LabelWindow(const TLabel& label) { return ImplOf<TLabelWindow>(label); }
 
 }  // namespace
 
@@ -374,11 +374,11 @@ TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 std::string TEdit::Text() const {
-    return win32::Narrow(win32::WindowText(static_cast<TWindow&>(Impl()).Handle()));
+    return win32::Narrow(win32::WindowText(ImplOf<TWindow>(*this).Handle()));
 }
 
 void TEdit::SetText(const std::string& text) {
-    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), Widen(text).c_str());
+    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(text).c_str());
 }
 
 // ---- TButton ----
@@ -388,7 +388,7 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 void TButton::SetCaption(const std::string& caption) {
-    auto& window = static_cast<TButtonWindow&>(Impl());
+    auto& window = ImplOf<TButtonWindow>(*this);
     SetWindowTextW(window.Handle(), Widen(caption).c_str());
     window.Fit();
 }
@@ -400,7 +400,7 @@ TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 void TGroupBox::SetCaption(const std::string& caption) {
-    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), Widen(caption).c_str());
+    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(caption).c_str());
 }
 
 }  // namespace korvella::platform
