@@ -2,7 +2,7 @@
 // while shown with the focus in it, a control destroyed before its form, a page destroyed
 // before its page control, an exception from a handler, and the icon made from a picture.
 //
-// Windows need a display: tests/win32/test_forms.py runs this under wine on one of its own.
+// Windows need a display: with_display.py runs this under wine on one of its own.
 // Freed memory is overwritten here, so that a use after free reads garbage at once instead of
 // the object it was a moment ago.
 #include <gtest/gtest.h>

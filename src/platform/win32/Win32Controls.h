@@ -127,6 +127,8 @@ class TWindow : public TControlImpl {
 public:
     explicit TWindow(TControl& owner);
     ~TWindow() override;
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
 
     [[nodiscard]] HWND Handle() const noexcept { return m_hwnd; }
     // Where the control's children are made.
@@ -226,6 +228,10 @@ class TFormWindow final : public TWindow {
 public:
     TFormWindow(TForm& form, bool followScreen);
     ~TFormWindow() override;
+    TFormWindow(const TFormWindow&) = delete;
+    TFormWindow& operator=(const TFormWindow&) = delete;
+    // The base's hook, beside the form's own handler of a density change.
+    using TWindow::DensityChanged;
 
     void Place(const TRect& rect) override;
     void Focus() override;
