@@ -177,9 +177,12 @@ protected:
     [[nodiscard]] HFONT Font() const;
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR data);
-    void Adopt(HWND hwnd, bool subclass);
+    // The window procedure given to the standard controls of ours, in front of their own.
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Ties `hwnd` to this object in the process (GWLP_USERDATA: under wine a window property
+    // or a comctl32 subclass is a round trip to the server on every message); a standard
+    // control's messages then come to ControlProc first.
+    void Adopt(HWND hwnd, bool standard);
     // Where the system calls in: nothing unwinds back through its frames, and once the form
     // is going no message reaches the program's handlers.
     LRESULT Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -187,8 +190,10 @@ private:
     TControl& m_owner;
     TFormWindow* m_formWindow = nullptr;
     HWND m_hwnd = nullptr;
-    // Every window made for this control, to be let go of in the reverse order.
+    // Every window made for this control, to be let go of in the reverse order, and the
+    // window procedure each had before ours (none for a window of our own class).
     HWND m_parts[2] = {nullptr, nullptr};
+    WNDPROC m_standardProcs[2] = {nullptr, nullptr};
     bool m_ownClass = false;
 };
 
