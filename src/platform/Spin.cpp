@@ -30,17 +30,17 @@ void TSpinEdit::SetValue(std::int32_t value) { SetText(runtime::IntToStr(Limited
 
 void TSpinEdit::SetMinValue(std::int32_t value) {
     m_minValue = value;
-    Changed();
+    Publish();
 }
 
 void TSpinEdit::SetMaxValue(std::int32_t value) {
     m_maxValue = value;
-    Changed();
+    Publish();
 }
 
 void TSpinEdit::SetIncrement(std::int32_t value) {
     m_increment = value;
-    Changed();
+    Publish();
 }
 
 void TSpinEdit::StepBy(int steps) {

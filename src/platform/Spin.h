@@ -37,8 +37,8 @@ public:
     void StepBy(int steps);
 
 private:
-    // The back end's: its published value and range follow these.
-    void Changed();
+    // Hands the value and range to the back end, which shows them to screen readers.
+    void Publish();
     [[nodiscard]] std::int32_t Limited(std::int64_t value) const noexcept;
 
     std::int32_t m_minValue = 0;

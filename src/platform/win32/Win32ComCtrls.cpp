@@ -29,8 +29,7 @@ public:
     [[nodiscard]] bool TakesFocus() const noexcept override { return true; }
 
     void Place(const TRect& rect) override {
-        TWindow::Place(rect);
-        LayOut();
+        if (MoveTo(rect)) LayOut();
     }
 
     void ApplyFont(HFONT font) override {

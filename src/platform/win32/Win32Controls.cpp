@@ -293,10 +293,16 @@ HBRUSH TWindow::CtlColor(HDC dc, UINT message) {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-void TWindow::Place(const TRect& rect) {
-    if (m_hwnd == nullptr) return;
+void TWindow::Place(const TRect& rect) { MoveTo(rect); }
+
+bool TWindow::MoveTo(const TRect& rect) {
+    // A window is made at an empty rectangle; a move to where it is already would still be a
+    // message and a repaint.
+    if (m_hwnd == nullptr || rect == m_placed) return false;
+    m_placed = rect;
     SetWindowPos(m_hwnd, nullptr, rect.Left, rect.Top, rect.Width, rect.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 TRect TWindow::ClientRect() const {

@@ -174,6 +174,8 @@ protected:
     // The messages every window that holds controls passes on to them.
     static std::optional<LRESULT> FromChild(UINT message, WPARAM wParam, LPARAM lParam);
     [[nodiscard]] HWND ParentHandle() const;
+    // Puts the window at `rect` unless it is there already; whether it moved.
+    bool MoveTo(const TRect& rect);
     [[nodiscard]] HFONT Font() const;
 
 private:
@@ -189,6 +191,7 @@ private:
 
     TControl& m_owner;
     TFormWindow* m_formWindow = nullptr;
+    TRect m_placed;
     HWND m_hwnd = nullptr;
     // Every window made for this control, to be let go of in the reverse order, and the
     // window procedure each had before ours (none for a window of our own class).
@@ -196,6 +199,9 @@ private:
     WNDPROC m_standardProcs[2] = {nullptr, nullptr};
     bool m_ownClass = false;
 };
+
+// EM_SETLIMITTEXT's largest limit: an edit that takes any length.
+inline constexpr WPARAM kNoTextLimit = 0x7FFFFFFE;
 
 // The class names of the back end's own windows.
 inline constexpr const wchar_t* kFormClass = L"Korvella.Form";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ComCtrls.h"
+#include "platform/win32/Resources.h"
 #include "platform/win32/Win32Controls.h"
 
 namespace korvella::platform {
@@ -264,8 +265,9 @@ void TFormWindow::MakeIcons() {
         const int size = GetSystemMetricsForDpi(metric, dpi);
         // The program's own icon resource, drawn for Explorer at every size; the picture
         // where the program has no resources.
-        auto* icon = static_cast<HICON>(
-            LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        auto* icon =
+            static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KORVELLA_ICON_RESOURCE),
+                                          IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
         return icon != nullptr ? icon : IconFrom(m_iconPicture, size);
     };
     m_bigIcon.reset(load(SM_CXICON));
@@ -376,7 +378,7 @@ void TFormWindow::TabKey(bool control, bool shift) {
     // As in a dialog, an edit reached by Tab has its text selected.
     if (const TWindow* window = WindowOf(*next)) {
         wchar_t className[16] = {};
-        GetClassNameW(window->FocusHandle(), className, 16);
+        GetClassNameW(window->FocusHandle(), className, static_cast<int>(std::size(className)));
         if (std::wstring_view(className) == WC_EDITW)
             SendMessageW(window->FocusHandle(), EM_SETSEL, 0, -1);
     }
