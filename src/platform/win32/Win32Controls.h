@@ -114,10 +114,6 @@ private:
 [[nodiscard]] COLORREF ColorRef(TColor color);
 // Whether the user has a high-contrast theme on.
 [[nodiscard]] bool HighContrast();
-// The text colour `wanted` on `background` as it is drawn: itself where it reads well
-// (contrast of at least 4.5:1), lighter or darker as far as needed where it does not.
-[[nodiscard]] COLORREF ReadableOn(COLORREF wanted, COLORREF background);
-[[nodiscard]] double ContrastRatio(COLORREF a, COLORREF b);
 
 class TFormWindow;
 

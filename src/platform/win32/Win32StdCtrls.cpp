@@ -1,9 +1,10 @@
 // Labels, edits, buttons and group boxes on Win32's standard controls.
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
-#include <utility>
 #include <vector>
 
+#include "platform/Keys.h"
 #include "platform/StdCtrls.h"
 #include "platform/win32/Win32Controls.h"
 
@@ -22,37 +23,36 @@ bool IsLineBreak(WPARAM character) { return character == L'\r' || character == L
 // A static text control, painted here: the caption in its colour on the face colour, over the
 // part of any bevel it lies on, shifted left when only a part of it is in view. The system's
 // static keeps the caption as its window text, which is what screen readers read.
-class TLabelWindow final : public TWindow {
+class TLabelWindow final : public TWindow, public TLabelImpl {
 public:
-    explicit TLabelWindow(TControl& owner) : TWindow(owner) {
+    explicit TLabelWindow(TLabel& owner) : TWindow(owner), m_label(owner) {
         Create(WC_STATICW, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
     }
 
-    void SetAutoSize(bool autoSize) {
-        m_autoSize = autoSize;
-        m_measured = false;
+    void DoSetCaption(const std::string& caption) override {
+        SetWindowTextW(Handle(), Widen(caption).c_str());
     }
-    void SetColor(TColor color) {
+    void DoSetFontColor(TColor color) override {
         m_color = color;
         InvalidateRect(Handle(), nullptr, FALSE);
     }
-    void SetMaxWidth(int designWidth) { m_maxWidth = designWidth; }
-    void ScrollTo(std::size_t index) {
-        m_index = index;
-        Place(m_rect);
+    void DoSetFocusControl(TControl* control) override {
+        if (control != nullptr) PlaceBefore(*control);
     }
+    void DoScrollInView() override { Place(m_rect); }
 
     // Each move and each repaint of the sentence is a screen update of its own, on every key:
     // the window moves only when its place changes, is drawn again only when what it shows
     // does, and its text is measured once for each text, font and width.
     void Place(const TRect& rect) override {
         const std::wstring text = WindowText(Handle());
-        const bool remeasure = !m_measured || text != m_measuredText || rect.Width != m_rect.Width;
+        const bool remeasure = !m_measured || text != m_measuredText ||
+                               rect.Width != m_rect.Width ||
+                               m_label.AutoSize() != m_measuredAutoSize;
         m_rect = rect;
         if (remeasure) Measure(text);
-        int width = m_autoSize ? m_natural : std::max(rect.Width, m_natural);
-        if (m_autoSize && m_maxWidth > 0) width = std::min(width, Owner().Form().Scale(m_maxWidth));
-        const int offset = m_natural > width ? Offset(text, width, m_natural) : 0;
+        const int width = m_label.WidthFor(rect.Width, m_natural);
+        const int offset = m_natural > width ? Offset(width - m_margin) : 0;
         const TRect placed{rect.Left, rect.Top, width, rect.Height};
         if (placed != m_placed) {
             m_placed = placed;
@@ -98,40 +98,34 @@ private:
     void Measure(const std::wstring& text) {
         m_measured = true;
         m_measuredText = text;
+        m_measuredAutoSize = m_label.AutoSize();
         m_narrowed.reset();
         m_advances = win32::Advances(Font(), text);
         // Past the text's measured width: the last glyph's ink may reach beyond its advance
         // and its smoothed edge a column further, and a static exactly as wide as its text
         // loses its last column; so the text keeps one clear column on its right.
-        const int margin = text.empty() ? 0 : Overhang(text) + kClearColumns;
-        m_natural = Sum(m_advances.size()) + margin;
-        if (!m_autoSize && m_natural > m_rect.Width) {
+        m_margin = text.empty() ? 0 : Overhang(text) + kClearColumns;
+        m_natural = Sum(m_advances.size()) + m_margin;
+        if (!m_label.AutoSize() && m_natural > m_rect.Width) {
             // A label of fixed width draws its characters a little closer (in a narrower
             // face, when that is not enough), rather than run past what is drawn beside it;
             // beyond that it grows.
             if (Sum(m_advances.size()) / 10 < m_natural - m_rect.Width) {
-                m_narrowed = win32::NarrowedToFit(Font(), text, m_rect.Width - margin);
+                m_narrowed = win32::NarrowedToFit(Font(), text, m_rect.Width - m_margin);
                 if (m_narrowed) m_advances = win32::Advances(m_narrowed.get(), text);
             }
-            m_natural = Sum(m_advances.size()) + margin;
+            m_natural = Sum(m_advances.size()) + m_margin;
             if (m_natural > m_rect.Width) Squeeze(text, m_natural - m_rect.Width);
-            m_natural = Sum(m_advances.size()) + margin;
+            m_natural = Sum(m_advances.size()) + m_margin;
         }
     }
 
-    // Where the drawing starts, so that the character at byte m_index of the caption is in
-    // view: from the start of the number it follows, when that fits.
-    [[nodiscard]] int Offset(const std::wstring& text, int width, int natural) const {
-        const std::string utf8 = win32::Narrow(text);
-        const std::size_t index =
-            Widen(std::string_view(utf8).substr(0, std::min(m_index, utf8.size()))).size();
-        std::size_t start = index > 0 ? index - 1 : 0;
-        while (start > 0 && text[start - 1] != L'.' && text[start - 1] != L' ') --start;
-        const int from = Sum(start);
-        const int to = Sum(std::min(index + 1, text.size()));
-        int offset = to - from <= width ? from : to - width;
-        offset = std::clamp(offset, 0, std::max(natural - width, 0));
-        return offset;
+    // Where the drawing starts, for a view `view` pixels wide (the label less the room kept
+    // clear after the text), by the shared rule.
+    [[nodiscard]] int Offset(int view) const {
+        std::vector<int> edges(m_advances.size() + 1, 0);
+        std::partial_sum(m_advances.begin(), m_advances.end(), edges.begin() + 1);
+        return VisibleOffset(m_label.Caption(), edges, view, m_label.ScrolledTo());
     }
 
     // The width of the first `count` characters, as drawn.
@@ -179,7 +173,9 @@ private:
     [[nodiscard]] COLORREF TextColor() const {
         if (HighContrast()) return GetSysColor(COLOR_WINDOWTEXT);
         const COLORREF wanted = win32::ColorRef(m_color);
-        return win32::ReadableOn(wanted, GetSysColor(COLOR_BTNFACE));
+        if (IsSystemColor(m_color)) return wanted;
+        return ReadableOn(static_cast<TColor>(wanted),
+                          static_cast<TColor>(GetSysColor(COLOR_BTNFACE)));
     }
 
     static bool HighContrast() { return win32::HighContrast(); }
@@ -205,17 +201,17 @@ private:
 
     static constexpr int kClearColumns = 2;
 
+    TLabel& m_label;
     TRect m_rect;
     TRect m_placed;
     bool m_measured = false;
     std::wstring m_measuredText;
+    bool m_measuredAutoSize = true;
     int m_natural = 0;
+    int m_margin = 0;
     win32::TGdi<HFONT> m_narrowed;
     std::vector<int> m_advances;
-    bool m_autoSize = true;
     TColor m_color = clWindowText;
-    int m_maxWidth = 0;
-    std::size_t m_index = 0;
     int m_offset = 0;
 };
 
@@ -236,11 +232,6 @@ public:
 protected:
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
-            case WM_KEYDOWN:
-                // The keypad's decimal key types the layout's decimal separator (a comma in
-                // Russian and German): the character it makes is a full stop here.
-                m_decimalKey = wParam == VK_DECIMAL;
-                break;
             case WM_CHAR:
                 return Character(hwnd, wParam, lParam);
             case WM_SYSCHAR:
@@ -255,7 +246,10 @@ protected:
 
 private:
     LRESULT Character(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-        if (std::exchange(m_decimalKey, false)) wParam = L'.';
+        // The keypad's decimal key types the layout's decimal separator (a comma in Russian and
+        // German): here it is a full stop. Told by the character's own key, not by an earlier
+        // key-down, which an input method's or Alt+digits' character may follow instead.
+        if (IsKeypadDecimal(Win32KeyOrigin(static_cast<std::uint32_t>(lParam), 0))) wParam = L'.';
         const auto unit = static_cast<wchar_t>(wParam);
         char32_t character = unit;
         if (unit >= 0xD800 && unit < 0xDC00) {
@@ -273,7 +267,6 @@ private:
     }
 
     TEdit& m_edit;
-    bool m_decimalKey = false;
     wchar_t m_highSurrogate = 0;
 };
 
@@ -358,8 +351,6 @@ protected:
     }
 };
 
-TLabelWindow& LabelWindow(const TLabel& label) { return ImplOf<TLabelWindow>(label); }
-
 }  // namespace
 
 // ---- TLabel ----
@@ -367,33 +358,6 @@ TLabelWindow& LabelWindow(const TLabel& label) { return ImplOf<TLabelWindow>(lab
 TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<TLabelWindow>(*this));
 }
-
-std::string TLabel::Caption() const {
-    return win32::Narrow(win32::WindowText(LabelWindow(*this).Handle()));
-}
-
-void TLabel::SetCaption(const std::string& caption) {
-    SetWindowTextW(LabelWindow(*this).Handle(), Widen(caption).c_str());
-    ApplyBounds();
-}
-
-void TLabel::SetAutoSize(bool autoSize) {
-    LabelWindow(*this).SetAutoSize(autoSize);
-    ApplyBounds();
-}
-
-void TLabel::SetFontColor(TColor color) { LabelWindow(*this).SetColor(color); }
-
-void TLabel::SetFocusControl(TControl* control) {
-    if (control != nullptr) LabelWindow(*this).PlaceBefore(*control);
-}
-
-void TLabel::SetMaxWidth(int designWidth) {
-    LabelWindow(*this).SetMaxWidth(designWidth);
-    ApplyBounds();
-}
-
-void TLabel::ScrollInView(std::size_t index) { LabelWindow(*this).ScrollTo(index); }
 
 // ---- TEdit ----
 
