@@ -157,6 +157,8 @@ class TWebButton final : public TWebImpl {
 public:
     TWebButton(TButton& button, int parentHandle)
         : TWebImpl(button, TKind::Button, parentHandle), m_button(button) {}
+    void Place(const TRect& rect) override;
+    void FitCaption();
     void OnEvent(TEvent what, int arg) override;
 
 private:

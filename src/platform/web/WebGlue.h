@@ -24,6 +24,8 @@ double kv_text_width(int handle);
 // Where UTF-16 unit `at` of the element's text starts, from its left edge.
 double kv_text_x(int handle, int at);
 void kv_scroll(int handle, double offset);
+// Draws the element's text narrowed to `factor` of its width (1: as it is).
+void kv_stretch(int handle, double factor);
 double kv_measure(int handle, const char* text);
 void kv_set_tab(int pageControl, int index);
 void kv_draw(int handle, const std::uint32_t* pixels, int width, int height, int deviceWidth,

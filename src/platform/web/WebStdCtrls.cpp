@@ -76,6 +76,15 @@ std::u16string ToUtf16(const std::string& text) {
     return out;
 }
 
+// The design face is seldom installed, and its stand-ins are wider: text that no longer fits
+// its control's designed width is narrowed a little to fit (to 90 % at most, so that it still
+// reads well), leaving a pixel for the last glyph's ink. The factor for `text` in `room`.
+double StretchFor(double textWidth, int room) {
+    constexpr double kLeastStretch = 0.9;
+    if (room <= 1 || textWidth <= room - 1) return 1.0;
+    return std::max(kLeastStretch, (room - 1) / textWidth);
+}
+
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
@@ -90,9 +99,15 @@ void TWebLabel::SetCaption(const std::string& caption) {
 }
 
 void TWebLabel::Place(const TRect& rect) {
-    const int textWidth = static_cast<int>(std::ceil(kv_text_width(Handle())));
+    const double natural = kv_text_width(Handle());
+    const double stretch = m_autoSize ? 1.0 : StretchFor(natural, rect.Width);
+    kv_stretch(Handle(), stretch);
+    // The label's box is narrowed with its text, so it is laid out that much wider.
+    const int textWidth = static_cast<int>(std::ceil(natural));
     // Beyond that a fixed-width label grows rather than cut its text, up to its maximum.
-    int width = m_autoSize ? textWidth : std::max(rect.Width, textWidth);
+    int width = m_autoSize ? textWidth
+                           : std::max(static_cast<int>(std::ceil(rect.Width / stretch)),
+                                      static_cast<int>(std::ceil(natural)));
     if (m_maxWidth > 0) width = std::min(width, Control().Form().Scale(m_maxWidth));
     TWebImpl::Place(TRect{rect.Left, rect.Top, width, rect.Height});
 }
@@ -183,6 +198,17 @@ int TWebEdit::KeyDown(TKey key, int modifiers) {
 
 // ---- TWebButton ----
 
+void TWebButton::Place(const TRect& rect) {
+    TWebImpl::Place(rect);
+    FitCaption();
+}
+
+void TWebButton::FitCaption() {
+    // Inside the button's two-pixel edges.
+    const int room = m_rect.Width - 2 * Control().Form().Scale(2);
+    kv_stretch(Handle(), StretchFor(kv_text_width(Handle()), room));
+}
+
 void TWebButton::OnEvent(TEvent what, int arg) {
     if (what == TEvent::Click) {
         if (m_button.OnClick) m_button.OnClick();
@@ -259,7 +285,9 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 void TButton::SetCaption(const std::string& caption) {
-    WebOf<web::TWebButton>(*this).SetText(caption);
+    auto& button = WebOf<web::TWebButton>(*this);
+    button.SetText(caption);
+    button.FitCaption();
 }
 
 // ---- TGroupBox ----

@@ -59,6 +59,7 @@ mergeInto(LibraryManager.library, {
           el = document.createElement('button');
           el.type = 'button';
           el.className = 'kv-button';
+          item.text = el.appendChild(document.createElement('span'));
           break;
         case 6: {  // group box
           el = document.createElement('fieldset');
@@ -226,9 +227,13 @@ mergeInto(LibraryManager.library, {
       return 0xffffff;
     },
 
-    textNode: function (el) {
-      var node = el.firstChild;
-      return node && node.nodeType === 3 ? node : null;
+    // The width of `text` in the element's face: measured apart from the page's layout, so
+    // that a control on a page not shown is measured too.
+    width: function (el, text) {
+      if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
+      var font = getComputedStyle(el).font;
+      if (KV.measurer.font !== font) KV.measurer.font = font;
+      return KV.measurer.measureText(text).width;
     },
 
     // Whole-page changes C++ redraws for: the density (zoom, another monitor) and the colours.
@@ -241,6 +246,20 @@ mergeInto(LibraryManager.library, {
       watchDensity();
       ['(prefers-color-scheme: dark)', '(forced-colors: active)'].forEach(function (query) {
         matchMedia(query).addEventListener('change', function () { KV.call(0, 8, 0); });
+      });
+      // Tab and Shift+Tab go round the form's controls, as in a window of their own.
+      document.addEventListener('keydown', function (e) {
+        if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey || !KV.form) return;
+        var stops = Array.prototype.filter.call(
+            KV.form.outer.querySelectorAll('input, button, [tabindex="0"]'),
+            function (el) { return !el.disabled && el.getClientRects().length > 0; });
+        if (stops.length === 0) return;
+        var at = stops.indexOf(document.activeElement);
+        var first = stops[0], last = stops[stops.length - 1];
+        if (at < 0 || (e.shiftKey && at === 0) || (!e.shiftKey && at === stops.length - 1)) {
+          e.preventDefault();
+          (e.shiftKey ? last : first).focus();
+        }
       });
       document.addEventListener('focusin', function (e) {
         for (var at = e.target; at; at = at.parentElement)
@@ -364,24 +383,21 @@ mergeInto(LibraryManager.library, {
 
   kv_text_width__deps: ['$KV'],
   kv_text_width: function (handle) {
-    var node = KV.textNode(KV.items[handle].text);
-    if (!node) return 0;
-    var range = document.createRange();
-    range.selectNodeContents(node);
-    return range.getBoundingClientRect().width;
+    var el = KV.items[handle].text;
+    return KV.width(el, el.textContent);
   },
 
   kv_text_x__deps: ['$KV'],
   kv_text_x: function (handle, at) {
-    var node = KV.textNode(KV.items[handle].text);
-    if (!node) return 0;
-    var range = document.createRange();
-    range.selectNodeContents(node);
-    var whole = range.getBoundingClientRect();
-    if (at >= node.length) return whole.width;
-    range.setStart(node, at);
-    range.setEnd(node, at + 1);
-    return range.getBoundingClientRect().left - whole.left;
+    var el = KV.items[handle].text;
+    return KV.width(el, el.textContent.slice(0, at));
+  },
+
+  kv_stretch__deps: ['$KV'],
+  kv_stretch: function (handle, factor) {
+    var item = KV.items[handle];
+    var el = item.kind === 5 ? item.text : item.outer;
+    el.style.transform = factor < 1 ? 'scaleX(' + factor + ')' : '';
   },
 
   kv_scroll__deps: ['$KV'],
@@ -391,9 +407,7 @@ mergeInto(LibraryManager.library, {
 
   kv_measure__deps: ['$KV'],
   kv_measure: function (handle, text) {
-    if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
-    KV.measurer.font = getComputedStyle(KV.items[handle].text).font;
-    return KV.measurer.measureText(UTF8ToString(text)).width;
+    return KV.width(KV.items[handle].text, UTF8ToString(text));
   },
 
   kv_set_tab__deps: ['$KV'],
@@ -446,6 +460,8 @@ mergeInto(LibraryManager.library, {
   kv_append: function (parent, child) {
     var into = parent ? KV.items[parent].inner : document.body;
     into.appendChild(KV.items[child].outer);
+    // The form, whole: shown, so that it can take the focus.
+    if (!parent) KV.items[child].outer.style.visibility = '';
   },
 
   kv_announce__deps: ['$KV'],
@@ -465,7 +481,6 @@ mergeInto(LibraryManager.library, {
 
   kv_ready__deps: ['$KV'],
   kv_ready: function () {
-    if (KV.form) KV.form.outer.style.visibility = '';
     document.documentElement.dataset.korvellaReady = '1';
   },
 });
