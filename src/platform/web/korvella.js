@@ -172,18 +172,24 @@ mergeInto(LibraryManager.library, {
       item.handle = handle;
       if (item.kind === 4) {
         el.addEventListener('keydown', function (e) {
+          if (e.isComposing) return;
           var key = 0;
           if (e.key === 'Enter') key = 1;
-          else if (e.code === 'NumpadDecimal') key = 2;
           else if (e.key === 'Backspace') key = 3;
           else if (e.key === 'Escape') key = 4;
-          if (key === 0 || e.isComposing) return;
+          else if (Array.from(e.key).length === 1) key = 5;  // a key that types a character
+          if (key === 0) return;
           var mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
                      (e.metaKey ? 8 : 0);
-          var asked = _korvella_keydown(handle, key, mods);
+          // The key as the classic platform names it: `code` names the physical key (its scan
+          // code there), keyCode the virtual key.
+          var scan = e.code === 'NumpadDecimal' ? 0x53 : 0;
+          var asked = _korvella_keydown(handle, key, mods, scan, e.keyCode || 0);
           if (asked & 1) e.preventDefault();
           if (asked & 2) {
             el.setRangeText('.', el.selectionStart, el.selectionEnd, 'end');
+            // The caret moved as typing moves it, and kept in view.
+            el.setSelectionRange(el.selectionEnd, el.selectionEnd);
             KV.call(handle, 3, 0);
           }
         });
@@ -387,10 +393,30 @@ mergeInto(LibraryManager.library, {
     return KV.width(el, el.textContent);
   },
 
-  kv_text_x__deps: ['$KV'],
-  kv_text_x: function (handle, at) {
+  kv_text_length__deps: ['$KV'],
+  kv_text_length: function (handle) { return KV.items[handle].text.textContent.length; },
+
+  kv_text_edges__deps: ['$KV'],
+  kv_text_edges: function (handle, edges, count) {
     var el = KV.items[handle].text;
-    return KV.width(el, el.textContent.slice(0, at));
+    var text = el.textContent;
+    var out = HEAP32.subarray(edges >> 2, (edges >> 2) + count);
+    var node = el.firstChild;
+    if (node && node.nodeType === 3 && el.getClientRects().length > 0) {
+      // Laid out: where the page put each character.
+      var range = document.createRange();
+      range.selectNodeContents(node);
+      var whole = range.getBoundingClientRect();
+      var start = whole.left;
+      out[text.length] = Math.round(whole.width);
+      for (var i = 0; i < text.length; ++i) {
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        out[i] = Math.round(range.getBoundingClientRect().left - start);
+      }
+    } else {
+      for (var k = 0; k <= text.length; ++k) out[k] = Math.round(KV.width(el, text.slice(0, k)));
+    }
   },
 
   kv_stretch__deps: ['$KV'],
@@ -402,7 +428,8 @@ mergeInto(LibraryManager.library, {
 
   kv_scroll__deps: ['$KV'],
   kv_scroll: function (handle, offset) {
-    KV.items[handle].outer.style.textIndent = offset ? -offset + 'px' : '';
+    // The label clips its overflow, which can still be scrolled by the program.
+    KV.items[handle].outer.scrollLeft = offset;
   },
 
   kv_measure__deps: ['$KV'],
