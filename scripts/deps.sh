@@ -20,8 +20,9 @@ test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
 # Dark and light GTK themes and qt6ct for the colour and style tests; fonts for the Arabic and
 # Japanese time stamps.
 test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
-# A clock set to just before a change to summer time, for the status line's test across it.
-test_packages+=(faketime)
+# A clock set to just before a change to summer time, for the status line's test across it;
+# the zones' rules, for it and the time samples' tests.
+test_packages+=(faketime tzdata)
 # The Windows build, cross-compiled here, and its tests under wine on a virtual display.
 windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils

@@ -26,6 +26,7 @@
 #include <unistd.h>
 #endif
 
+#include "runtime/TimeSamples.h"
 #include "runtime/TimeText.h"
 
 namespace {
@@ -59,8 +60,8 @@ void PrintTo(const TLocaleCase& c, std::ostream* os) {
 class LongTimeFormat : public ::testing::TestWithParam<TLocaleCase> {};
 
 // How a locale writes the time of day, to check a text against the clock: {H} the hour 00-23,
-// {I} the hour 01-12, {h} the hour 1-12, {M} and {S} the minutes and seconds 00-59, {p} the
-// marker of the day's half (`am` before noon, `pm` after).
+// {G} 0-23, {I} 01-12, {h} 1-12, {M} and {S} the minutes and seconds 00-59, {m} and {s} 0-59,
+// {p} the marker of the day's half (`am` before noon, `pm` after).
 struct TFormCase {
     const char* locale;
     const char* form;
@@ -69,24 +70,49 @@ struct TFormCase {
 };
 
 std::string Written(const TFormCase& c, int hour, int minute, int second) {
-    const auto two = [](int value) {
-        char digits[3];
-        std::snprintf(digits, std::size(digits), "%02d", value);
-        return std::string(digits);
+    std::string text;
+    const auto number = [&text](int value, bool padded) {
+        if (padded && value < 10) text += '0';
+        text += std::to_string(value);
     };
     const int twelve = hour % 12 == 0 ? 12 : hour % 12;
-    const std::map<std::string, std::string> fields = {
-        {"H", two(hour)},   {"I", two(twelve)}, {"h", std::to_string(twelve)},
-        {"M", two(minute)}, {"S", two(second)}, {"p", hour < 12 ? c.am : c.pm}};
-    std::string text;
     for (const char* f = c.form; *f != '\0'; ++f) {
-        if (*f == '{') {
-            const char* end = f;
-            while (*end != '}') ++end;
-            text += fields.at(std::string(f + 1, end));
-            f = end;
-        } else {
+        if (*f != '{') {
             text += *f;
+            continue;
+        }
+        const char field = f[1];
+        f += 2;  // the closing brace
+        switch (field) {
+            case 'H':
+                number(hour, true);
+                break;
+            case 'G':
+                number(hour, false);
+                break;
+            case 'I':
+                number(twelve, true);
+                break;
+            case 'h':
+                number(twelve, false);
+                break;
+            case 'M':
+                number(minute, true);
+                break;
+            case 'm':
+                number(minute, false);
+                break;
+            case 'S':
+                number(second, true);
+                break;
+            case 's':
+                number(second, false);
+                break;
+            case 'p':
+                text += hour < 12 ? c.am : c.pm;
+                break;
+            default:
+                ADD_FAILURE() << "no field {" << field << "} in " << c.form;
         }
     }
     return text;
@@ -152,6 +178,29 @@ void ExpectSamplesReachTheWidest(const char* locale) {
     EXPECT_EQ(unseen.size(), samples.size()) << "a text measured twice";
     for (const std::string& text : day) unseen.erase(text);
     EXPECT_TRUE(unseen.empty()) << "not a time of day: " << *unseen.begin();
+}
+
+// The sample rule itself, in forms beyond the locales' own: a user's own format on Windows may
+// drop the leading zeros, and markers may stand first and differ in width.
+TEST(SampleTimes, ReachTheWidestInEveryForm) {
+    const TFormCase forms[] = {
+        {"", "{H}:{M}:{S}"},
+        {"", "{h}:{M}:{S} {p}", "AM", "PM"},
+        {"", "{G}:{m}:{s}"},
+        {"", "{p} {h}:{m}:{s}", "午前", "午後"},
+    };
+    const std::vector<TFace> faces = Faces();
+    for (const TFormCase& form : forms) {
+        SCOPED_TRACE(form.form);
+        std::vector<std::string> samples;
+        korvella::runtime::ForEachSampleTime(false, [&](int hour, int minuteAndSecond) {
+            samples.push_back(Written(form, hour, minuteAndSecond, minuteAndSecond));
+        });
+        std::vector<std::string> day;
+        for (int second = 0; second < 24 * 60 * 60; ++second)
+            day.push_back(Written(form, second / 3600, second / 60 % 60, second % 60));
+        EXPECT_EQ(Widest(samples, faces), Widest(day, faces)) << samples.size() << " samples";
+    }
 }
 
 #ifndef _WIN32
@@ -364,6 +413,25 @@ TEST_F(LocaleEnvironment, TimeTextFollowsLcTimeAndItsCharset) {
     }
 }
 
+// In a process of its own: the clock's text in the locale `c` names, against the clock; ends
+// the process with 0 when they agree, else with 1 and what the text reads.
+[[noreturn]] void CheckTheClockTextAndExit(const TFormCase& c) {
+    setenv("LC_ALL", c.locale, 1);
+    // Half an hour off UTC, all year: the local time is not the universal one.
+    setenv("TZ", "Asia/Kolkata", 1);
+    tzset();
+    const std::time_t before = std::time(nullptr);
+    const std::string text = CurrentTimeText();
+    const std::time_t after = std::time(nullptr);
+    for (std::time_t t = before; t <= after; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        if (text == Written(c, local.tm_hour, local.tm_min, local.tm_sec)) std::exit(0);
+    }
+    std::fprintf(stderr, "%s reads \"%s\"\n", c.locale, text.c_str());
+    std::exit(1);
+}
+
 // The program's clock text, in a process of its own for each locale (the user's locale is
 // read once a run): the clock's time of day, with the locale's digits, separators and markers.
 TEST(CurrentTimeText, WritesTheClockInTheLocalesForm) {
@@ -377,27 +445,8 @@ TEST(CurrentTimeText, WritesTheClockInTheLocalesForm) {
         {"el_GR.ISO-8859-7", "{I}:{M}:{S} {p}", "πμ", "μμ"},
         {"ko_KR.EUC-KR", "{H}시 {M}분 {S}초"},
     };
-    for (const TFormCase& c : cases) {
-        EXPECT_EXIT(
-            {
-                setenv("LC_ALL", c.locale, 1);
-                // Half an hour off UTC, all year: the local time is not the universal one.
-                setenv("TZ", "Asia/Kolkata", 1);
-                tzset();
-                const std::time_t before = std::time(nullptr);
-                const std::string text = CurrentTimeText();
-                const std::time_t after = std::time(nullptr);
-                for (std::time_t t = before; t <= after; ++t) {
-                    std::tm local{};
-                    localtime_r(&t, &local);
-                    if (text == Written(c, local.tm_hour, local.tm_min, local.tm_sec)) std::exit(0);
-                }
-                std::fprintf(stderr, "%s reads \"%s\"\n", c.locale, text.c_str());
-                std::exit(1);
-            },
-            ::testing::ExitedWithCode(0), "")
-            << c.locale;
-    }
+    for (const TFormCase& c : cases)
+        EXPECT_EXIT(CheckTheClockTextAndExit(c), ::testing::ExitedWithCode(0), "") << c.locale;
 }
 
 #else  // Windows: locale names are "en-US", and the user's own is the user's default locale.
