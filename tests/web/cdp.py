@@ -365,3 +365,100 @@ def run_tests(module_globals):
     suite = unittest.defaultTestLoader.loadTestsFromModule(module)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)
+
+
+# The geometry of each control's text, as laid out: its border box, its box inside the border
+# and padding, the box of its text (a text input's value as its scroll size), and the part of
+# the page its ancestors let it show.
+_GEOMETRY_JS = r"""(ids => ids.map(id => {
+    const e = document.getElementById(id);
+    if (!e || e.getClientRects().length === 0) return {id: id, shown: false};
+    const s = getComputedStyle(e), b = e.getBoundingClientRect();
+    const px = v => parseFloat(v) || 0;
+    const inner = [b.left + px(s.borderLeftWidth) + px(s.paddingLeft),
+                   b.top + px(s.borderTopWidth) + px(s.paddingTop),
+                   b.right - px(s.borderRightWidth) - px(s.paddingRight),
+                   b.bottom - px(s.borderBottomWidth) - px(s.paddingBottom)];
+    let text = null, chars = '';
+    if (e.tagName === 'INPUT') {
+        chars = e.value;
+    } else {
+        const range = document.createRange();
+        // A fieldset's own text is its legend's.
+        const holder = e.tagName === 'FIELDSET' ? e.querySelector('legend') : e;
+        range.selectNodeContents(holder);
+        chars = range.toString();
+        const rects = Array.from(range.getClientRects()).filter(r => r.width > 0);
+        if (rects.length) {
+            text = [Math.min(...rects.map(r => r.left)), Math.min(...rects.map(r => r.top)),
+                    Math.max(...rects.map(r => r.right)), Math.max(...rects.map(r => r.bottom))];
+        }
+    }
+    let clip = [-1e9, -1e9, 1e9, 1e9];
+    for (let a = e.parentElement; a; a = a.parentElement) {
+        const as = getComputedStyle(a);
+        if (as.overflowX !== 'visible' || as.overflowY !== 'visible') {
+            const c = a.getBoundingClientRect();
+            clip = [Math.max(clip[0], c.left), Math.max(clip[1], c.top),
+                    Math.min(clip[2], c.right), Math.min(clip[3], c.bottom)];
+        }
+    }
+    return {id: id, shown: true, tag: e.tagName, chars: chars,
+            box: [b.left, b.top, b.right, b.bottom], inner: inner, text: text, clip: clip,
+            overflows: e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1,
+            fontSize: px(s.fontSize), color: s.color, background: s.backgroundColor};
+}))(%s)"""
+
+
+def geometry(tab, ids):
+    return tab.js(_GEOMETRY_JS % json.dumps(list(ids)))
+
+
+def inside(inner, outer, slack=0.5):
+    return (inner[0] >= outer[0] - slack and inner[1] >= outer[1] - slack
+            and inner[2] <= outer[2] + slack and inner[3] <= outer[3] + slack)
+
+
+def overlap(a, b, slack=0.5):
+    return (a[0] < b[2] - slack and b[0] < a[2] - slack and a[1] < b[3] - slack
+            and b[1] < a[3] - slack)
+
+
+def luminance(rgb):
+    """Relative luminance of an sRGB colour, as the WCAG contrast ratio defines it."""
+    def linear(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(v) for v in rgb[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def background(image):
+    """The commonest colour of an image."""
+    return max(image.getcolors(image.width * image.height), key=lambda c: c[0])[1]
+
+
+def text_colour(image, bg=None):
+    """The colour text is drawn in: the ink pixel farthest from the background (anti-aliased
+    edges lie between the two)."""
+    bg = bg or background(image)
+    ink = [c for c in image.getdata() if max(abs(c[i] - bg[i]) for i in range(3)) > 40]
+    if not ink:
+        return None
+    return max(ink, key=lambda c: contrast(c, bg))
+
+
+def css_rgb(text):
+    m = re.match(r"rgba?\(([0-9.]+), ([0-9.]+), ([0-9.]+)", text)
+    return tuple(int(float(v)) for v in m.groups()) if m else None
+
+
+def device_crop(image, css_box, scale):
+    left, top, right, bottom = css_box
+    return image.crop((int(left * scale + 0.5), int(top * scale + 0.5),
+                       int(right * scale + 0.5), int(bottom * scale + 0.5)))
