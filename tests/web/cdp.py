@@ -197,7 +197,8 @@ class Tab:
             self.wait_ready(timeout)
 
     def wait_ready(self, timeout=30):
-        wait_for(lambda: self.js("document.documentElement.dataset.korvellaReady") == "1",
+        wait_for(lambda: self.js("document.documentElement && "
+                                 "document.documentElement.dataset.korvellaReady") == "1",
                  timeout, "the program to finish starting (data-korvella-ready)")
 
     def bring_to_front(self):
