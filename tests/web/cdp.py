@@ -85,7 +85,9 @@ class Browser:
             # Chromium's sandbox refuses to run as root; as any other user it stays on.
             command.append("--no-sandbox")
         if lang:
-            command.append("--lang=" + lang)
+            # Headless Chromium takes its languages (navigator.languages) from --accept-lang;
+            # --lang sets its own interface's.
+            command += ["--lang=" + lang, "--accept-lang=" + lang]
         command += list(args) + ["about:blank"]
         run_env = dict(os.environ)
         if lang:
