@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: unit, window and end-to-end tests, the browser build's tests in headless
-# Chromium, the Windows build's tests under wine, a
-# bounded fuzzing run, and the whole suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the install recipes on throw-away fresh Debian 12 root
-# filesystems.
+# Chromium, the Windows build's tests under wine, a bounded fuzzing run, and the whole suite
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the install recipes on
+# throw-away fresh Debian 12 root filesystems.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
