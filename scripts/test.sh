@@ -29,7 +29,7 @@ cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 
 step "the browser build (Emscripten): its tests in headless Chromium"
-cmake --preset web
+cmake --preset web -DKORVELLA_TESTS=ON
 cmake --build --preset web -j "$jobs"
 ctest --test-dir build/web -j "$jobs" --output-on-failure
 
