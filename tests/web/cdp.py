@@ -383,15 +383,25 @@ _GEOMETRY_JS = r"""(ids => ids.map(id => {
                    b.right - px(s.borderRightWidth) - px(s.paddingRight),
                    b.bottom - px(s.borderBottomWidth) - px(s.paddingBottom)];
     let text = null, chars = '';
+    // Drawn with a frame of its own (a button, a text box, a group box): its text must stay
+    // inside it, clear of the frame.
+    const framed = ['INPUT', 'BUTTON', 'FIELDSET', 'SELECT', 'TEXTAREA'].includes(e.tagName) ||
+        px(s.borderLeftWidth) + px(s.borderTopWidth) > 0 ||
+        ['button', 'spinbutton', 'textbox', 'tab'].includes(e.getAttribute('role'));
     if (e.tagName === 'INPUT') {
         chars = e.value;
     } else {
-        const range = document.createRange();
-        // A fieldset's own text is its legend's.
+        // A fieldset's own text is its legend's. Only the text's own boxes: a range over
+        // elements would count their whole boxes too.
         const holder = e.tagName === 'FIELDSET' ? e.querySelector('legend') : e;
-        range.selectNodeContents(holder);
-        chars = range.toString();
-        const rects = Array.from(range.getClientRects()).filter(r => r.width > 0);
+        const walker = document.createTreeWalker(holder || e, NodeFilter.SHOW_TEXT);
+        const rects = [];
+        for (let node; (node = walker.nextNode());) {
+            const range = document.createRange();
+            range.selectNodeContents(node);
+            chars += node.data;
+            rects.push(...Array.from(range.getClientRects()).filter(r => r.width > 0));
+        }
         if (rects.length) {
             text = [Math.min(...rects.map(r => r.left)), Math.min(...rects.map(r => r.top)),
                     Math.max(...rects.map(r => r.right)), Math.max(...rects.map(r => r.bottom))];
@@ -406,7 +416,8 @@ _GEOMETRY_JS = r"""(ids => ids.map(id => {
                     Math.min(clip[2], c.right), Math.min(clip[3], c.bottom)];
         }
     }
-    return {id: id, shown: true, tag: e.tagName, chars: chars,
+    return {id: id, shown: true, tag: e.tagName, chars: chars, framed: framed,
+            clips: s.overflowX !== 'visible' || s.overflowY !== 'visible',
             box: [b.left, b.top, b.right, b.bottom], inner: inner, text: text, clip: clip,
             overflows: e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1,
             fontSize: px(s.fontSize), color: s.color, background: s.backgroundColor};

@@ -66,10 +66,17 @@ class Screen(unittest.TestCase):
         for name in ids:
             g = boxes[name]
             self.assertTrue(g["shown"], "%s: %s is shown" % (what, name))
-            self.assertFalse(g["overflows"], "%s: %s's text fits its box" % (what, name))
+            # A text in a frame or a box that cuts it off stays inside; a frameless label's
+            # text may run past its box as long as it is whole, inside the window and clear
+            # of every other control (checked below).
+            boxed = g["framed"] or g["clips"]
+            if boxed:
+                self.assertFalse(g["overflows"], "%s: %s's text fits its box" % (what, name))
             if g["text"] is not None and g["chars"].strip():
                 # A group box's caption sits on its frame's top line.
                 within = g["box"] if g["tag"] == "FIELDSET" else g["inner"]
+                if not boxed:
+                    within = boxes["Form1"]["inner"]
                 self.assertTrue(cdp.inside(g["text"], within),
                                 "%s: %s's text %s is whole inside %s" % (what, name, g["text"],
                                                                         within))
@@ -90,7 +97,10 @@ class Screen(unittest.TestCase):
         # A label is its text; any other control its whole box.
         apart = [(n, (n.startswith("Label") and boxes[n]["text"]) or boxes[n]["box"])
                  for n in PAGES[page]["apart"]]
-        apart += [(n, boxes[n]["box"]) for n in TABS + ["StatusBar1"]]
+        # The chosen tab is drawn over its neighbours' edges, as tabs are: their captions
+        # must stay apart.
+        apart += [(n, boxes[n]["text"] or boxes[n]["box"]) for n in TABS]
+        apart.append(("StatusBar1", boxes["StatusBar1"]["box"]))
         # The design lays the instruction's line one pixel over the frame's bottom edge.
         form_scale = (boxes["Form1"]["box"][2] - boxes["Form1"]["box"][0]) / 227.0
         for (a, ra), (b, rb) in itertools.combinations(apart, 2):
