@@ -49,7 +49,7 @@ enum class TEvent : int {
 };
 
 // Keys the edit's keydown tells C++ about (korvella_keydown's `key`); shared with korvella.js.
-enum class TKey : int { Other = 0, Enter = 1, KeypadDecimal = 2, Backspace = 3, Escape = 4 };
+enum class TKey : int { Other = 0, Enter = 1, Backspace = 3, Escape = 4, Character = 5 };
 // Modifier bits of korvella_keydown; shared with korvella.js.
 inline constexpr int kCtrl = 1;
 inline constexpr int kAlt = 2;
@@ -120,26 +120,27 @@ private:
     bool m_shown = false;
 };
 
-class TWebLabel final : public TWebImpl {
+class TWebLabel final : public TWebImpl, public TLabelImpl {
 public:
-    TWebLabel(TLabel& label, int parentHandle) : TWebImpl(label, TKind::Label, parentHandle) {}
+    TWebLabel(TLabel& label, int parentHandle)
+        : TWebImpl(label, TKind::Label, parentHandle), m_label(label) {}
     void Place(const TRect& rect) override;
-    // Shows the caption from UTF-16 unit `at` on (the number before it, where that fits too),
-    // when the caption is wider than the label may be.
-    void ScrollTo(std::size_t at);
-    // A new caption is shown from its start.
-    void SetCaption(const std::string& caption);
+    void DoSetCaption(const std::string& caption) override;
+    void DoScrollInView() override;
+    void DoSetFontColor(TColor color) override;
+    void DoSetFocusControl(TControl* control) override;
     // The font colour again, against what the label stands on now.
     void ApplyColor();
 
-    bool m_autoSize = true;
-    int m_maxWidth = 0;  // design pixels; 0 for no limit
+private:
+    TLabel& m_label;
     bool m_hasColor = false;
     TColor m_color = clWindowText;
-
-private:
-    double m_offset = 0;
-    std::u16string m_caption;
+    // The width the caption is seen in, and how far it is drawn to the left of it.
+    int m_view = 0;
+    int m_offset = 0;
+    // Where each UTF-16 unit of the caption starts, and its end; empty until needed.
+    std::vector<int> m_edges;
 };
 
 class TWebEdit final : public TWebImpl {
@@ -147,7 +148,10 @@ public:
     TWebEdit(TEdit& edit, int parentHandle)
         : TWebImpl(edit, TKind::Edit, parentHandle), m_edit(edit) {}
     void OnEvent(TEvent what, int arg) override;
-    [[nodiscard]] int KeyDown(TKey key, int modifiers);
+    // A key going down, named as on the classic platform (its scan code and virtual key):
+    // what the page must do with it (kPreventDefault, kTypeFullStop).
+    [[nodiscard]] int KeyDown(TKey key, int modifiers, std::uint32_t scanCode,
+                              std::uint32_t virtualKey);
 
 private:
     TEdit& m_edit;
@@ -157,6 +161,8 @@ class TWebButton final : public TWebImpl {
 public:
     TWebButton(TButton& button, int parentHandle)
         : TWebImpl(button, TKind::Button, parentHandle), m_button(button) {}
+    void Place(const TRect& rect) override;
+    void FitCaption();
     void OnEvent(TEvent what, int arg) override;
 
 private:

@@ -24,14 +24,8 @@ void TWebImage::Draw() {
     };
     const int width = device(m_picture.front().Width);
     const int height = device(m_picture.front().Height);
-    const TBitmap* drawing = &m_picture.back();
-    for (const TBitmap& candidate : m_picture) {
-        if (candidate.Width >= width && candidate.Height >= height) {
-            drawing = &candidate;
-            break;
-        }
-    }
-    kv_draw(Handle(), drawing->Pixels, drawing->Width, drawing->Height, width, height);
+    const TBitmap& drawing = DrawingFor(m_picture, width, height);
+    kv_draw(Handle(), drawing.Pixels, drawing.Width, drawing.Height, width, height);
 }
 
 }  // namespace web

@@ -288,10 +288,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvella_event(int handle, int what, int ar
 }
 
 // A key going down in an entry box: what the page must do with it (kPreventDefault, ...).
-extern "C" EMSCRIPTEN_KEEPALIVE int korvella_keydown(int handle, int key, int modifiers) {
+extern "C" EMSCRIPTEN_KEEPALIVE int korvella_keydown(int handle, int key, int modifiers,
+                                                     std::uint32_t scanCode,
+                                                     std::uint32_t virtualKey) {
     return korvella::platform::Guarded("korvella_keydown", [&] {
         using namespace korvella::platform::web;
         auto* edit = dynamic_cast<TWebEdit*>(ImplOfHandle(handle));
-        return edit != nullptr ? edit->KeyDown(static_cast<TKey>(key), modifiers) : 0;
+        return edit != nullptr ? edit->KeyDown(static_cast<TKey>(key), modifiers, scanCode, virtualKey) : 0;
     });
 }

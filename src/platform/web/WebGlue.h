@@ -2,6 +2,7 @@
 // by handle. Strings cross as UTF-8; one returned by the page is malloc'ed and freed here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,9 +22,13 @@ void kv_set_face_colour(int handle, const char* cssColour);
 int kv_page_rgb(int handle);
 void kv_label_for(int handle, int target);
 double kv_text_width(int handle);
-// Where UTF-16 unit `at` of the element's text starts, from its left edge.
-double kv_text_x(int handle, int at);
-void kv_scroll(int handle, double offset);
+// The element's text's length in UTF-16 units, and where each unit starts from the text's
+// left edge (rounded to whole pixels), then its width: `count` is the length plus one.
+std::size_t kv_text_length(int handle);
+void kv_text_edges(int handle, int* edges, int count);
+void kv_scroll(int handle, int offset);
+// Draws the element's text narrowed to `factor` of its width (1: as it is).
+void kv_stretch(int handle, double factor);
 double kv_measure(int handle, const char* text);
 void kv_set_tab(int pageControl, int index);
 void kv_draw(int handle, const std::uint32_t* pixels, int width, int height, int deviceWidth,

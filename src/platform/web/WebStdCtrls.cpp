@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Keys.h"
 #include "platform/web/WebControls.h"
 #include "platform/web/WebGlue.h"
 
@@ -10,116 +11,64 @@ namespace korvella::platform {
 namespace web {
 namespace {
 
-struct TRgb {
-    double R, G, B;  // 0..1
-};
-
-// WCAG's relative luminance and contrast ratio.
-double Luminance(const TRgb& c) {
-    const auto linear = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
+// The design face is seldom installed, and its stand-ins are wider: text that no longer fits
+// its control's designed width is narrowed a little to fit (to 90 % at most, so that it still
+// reads well), leaving a pixel for the last glyph's ink. The factor for `text` in `room`.
+double StretchFor(double textWidth, int room) {
+    constexpr double kLeastStretch = 0.9;
+    if (room <= 1 || textWidth <= room - 1) return 1.0;
+    return std::max(kLeastStretch, (room - 1) / textWidth);
 }
-
-double Contrast(const TRgb& a, const TRgb& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// `wanted` as text on `page`: as it is where it reads (4.5:1 at least), else the same hue made
-// lighter on a dark page (darker on a light one) until it does, with some room to spare for
-// the anti-aliased edges of glyphs.
-TRgb Readable(const TRgb& wanted, const TRgb& page) {
-    constexpr double kLeast = 4.5;
-    constexpr double kAim = 5.5;
-    if (Contrast(wanted, page) >= kLeast) return wanted;
-    const TRgb toward = Luminance(page) < 0.18 ? TRgb{1, 1, 1} : TRgb{0, 0, 0};
-    TRgb mixed = wanted;
-    for (int step = 1; step <= 64 && Contrast(mixed, page) < kAim; ++step) {
-        const double t = step / 64.0;
-        mixed = TRgb{wanted.R + (toward.R - wanted.R) * t, wanted.G + (toward.G - wanted.G) * t,
-                     wanted.B + (toward.B - wanted.B) * t};
-    }
-    return mixed;
-}
-
-std::u16string ToUtf16(const std::string& text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        char32_t c = byte;
-        std::size_t length = 1;
-        if (byte >= 0xF0) {
-            c = byte & 0x07U;
-            length = 4;
-        } else if (byte >= 0xE0) {
-            c = byte & 0x0FU;
-            length = 3;
-        } else if (byte >= 0xC0) {
-            c = byte & 0x1FU;
-            length = 2;
-        }
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
-        i += length;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return out;
-}
-
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
 // ---- TWebLabel ----
 
-void TWebLabel::SetCaption(const std::string& caption) {
-    m_caption = ToUtf16(caption);
+void TWebLabel::DoSetCaption(const std::string& caption) {
     m_offset = 0;
+    m_edges.clear();
     SetText(caption);
     kv_scroll(Handle(), 0);
 }
 
 void TWebLabel::Place(const TRect& rect) {
-    const int textWidth = static_cast<int>(std::ceil(kv_text_width(Handle())));
-    // Beyond that a fixed-width label grows rather than cut its text, up to its maximum.
-    int width = m_autoSize ? textWidth : std::max(rect.Width, textWidth);
-    if (m_maxWidth > 0) width = std::min(width, Control().Form().Scale(m_maxWidth));
-    TWebImpl::Place(TRect{rect.Left, rect.Top, width, rect.Height});
+    const double natural = kv_text_width(Handle());
+    const double stretch = m_label.AutoSize() ? 1.0 : StretchFor(natural, rect.Width);
+    kv_stretch(Handle(), stretch);
+    m_edges.clear();
+    const int width = m_label.WidthFor(rect.Width, static_cast<int>(std::ceil(natural * stretch)));
+    m_view = width;
+    // A narrowed label's box is narrowed with its text, so it is laid out that much wider.
+    TWebImpl::Place(TRect{rect.Left, rect.Top, static_cast<int>(std::ceil(width / stretch)),
+                          rect.Height});
+    DoScrollInView();
 }
 
-void TWebLabel::ScrollTo(std::size_t at) {
-    const double view = m_rect.Width;
-    const double full = kv_text_width(Handle());
-    double offset = 0;
-    if (full > view) {
-        const std::u16string& caption = m_caption;
-        at = std::min(at, caption.size());
-        // The number before the next character, and the end of the one it starts (with the
-        // full stop after it).
-        std::size_t from = at;
-        while (from > 0 && !IsDigit(caption[from - 1])) --from;
-        while (from > 0 && IsDigit(caption[from - 1])) --from;
-        std::size_t to = at;
-        while (to < caption.size() && IsDigit(caption[to])) ++to;
-        while (to < caption.size() && !IsDigit(caption[to])) ++to;
-        const auto x = [this](std::size_t i) { return kv_text_x(Handle(), static_cast<int>(i)); };
-        const double start = x(from);
-        offset = x(to) - start <= view ? start : x(at);
-        offset = std::clamp(offset, 0.0, full - view);
+void TWebLabel::DoScrollInView() {
+    int offset = 0;
+    if (kv_text_width(Handle()) > m_view) {
+        if (m_edges.empty()) {
+            // Where each character of the caption starts, once per caption and place: a
+            // keystroke in a long row measures nothing.
+            const std::size_t units = kv_text_length(Handle());
+            m_edges.resize(units + 1);
+            kv_text_edges(Handle(), m_edges.data(), static_cast<int>(m_edges.size()));
+        }
+        offset = VisibleOffset(m_label.Caption(), m_edges, m_view, m_label.ScrolledTo());
     }
     if (offset == m_offset) return;
     m_offset = offset;
     kv_scroll(Handle(), offset);
+}
+
+void TWebLabel::DoSetFontColor(TColor color) {
+    m_color = color;
+    m_hasColor = true;
+    ApplyColor();
+}
+
+void TWebLabel::DoSetFocusControl(TControl* control) {
+    kv_label_for(Handle(), control != nullptr ? HandleOf(*control) : 0);
 }
 
 void TWebLabel::ApplyColor() {
@@ -129,13 +78,10 @@ void TWebLabel::ApplyColor() {
         return;
     }
     const int page = kv_page_rgb(Handle());
-    const TRgb pageRgb{((page >> 16) & 0xFF) / 255.0, ((page >> 8) & 0xFF) / 255.0,
-                       (page & 0xFF) / 255.0};
-    const TRgb ink = Readable(
-        TRgb{RedOf(m_color) / 255.0, GreenOf(m_color) / 255.0, BlueOf(m_color) / 255.0}, pageRgb);
+    const TColor ink =
+        ReadableOn(m_color, RgbColor((page >> 16) & 0xFF, (page >> 8) & 0xFF, page & 0xFF));
     char css[16];
-    const auto byte = [](double v) { return static_cast<int>(std::lround(v * 255.0)); };
-    std::snprintf(css, sizeof css, "#%02x%02x%02x", byte(ink.R), byte(ink.G), byte(ink.B));
+    std::snprintf(css, sizeof css, "#%02x%02x%02x", RedOf(ink), GreenOf(ink), BlueOf(ink));
     kv_set_colour(Handle(), css);
 }
 
@@ -154,7 +100,8 @@ void TWebEdit::OnEvent(TEvent what, int arg) {
     }
 }
 
-int TWebEdit::KeyDown(TKey key, int modifiers) {
+int TWebEdit::KeyDown(TKey key, int modifiers, std::uint32_t scanCode,
+                      std::uint32_t virtualKey) {
     switch (key) {
         case TKey::Enter:
             // As on the classic platform: Enter and Shift+Enter type the carriage return,
@@ -162,10 +109,12 @@ int TWebEdit::KeyDown(TKey key, int modifiers) {
             if ((modifiers & kAlt) == 0 && m_edit.OnKeyPress)
                 m_edit.OnKeyPress((modifiers & kCtrl) != 0 ? U'\n' : U'\r');
             return 0;
-        case TKey::KeypadDecimal:
+        case TKey::Character:
             // A sentence is typed on the keypad alone, so here its decimal key is the full stop
             // whatever the layout gives (many make it a comma).
-            if ((modifiers & (kCtrl | kAlt | kMeta)) != 0) return 0;
+            if ((modifiers & (kCtrl | kAlt | kMeta)) != 0 ||
+                !IsKeypadDecimal(TKeyOrigin{TKeyNaming::Win32, scanCode, false, virtualKey}))
+                return 0;
             if (m_edit.OnKeyPress) m_edit.OnKeyPress(U'.');
             return kPreventDefault | kTypeFullStop;
         case TKey::Backspace:
@@ -183,6 +132,17 @@ int TWebEdit::KeyDown(TKey key, int modifiers) {
 
 // ---- TWebButton ----
 
+void TWebButton::Place(const TRect& rect) {
+    TWebImpl::Place(rect);
+    FitCaption();
+}
+
+void TWebButton::FitCaption() {
+    // Inside the button's two-pixel edges.
+    const int room = m_rect.Width - 2 * Control().Form().Scale(2);
+    kv_stretch(Handle(), StretchFor(kv_text_width(Handle()), room));
+}
+
 void TWebButton::OnEvent(TEvent what, int arg) {
     if (what == TEvent::Click) {
         if (m_button.OnClick) m_button.OnClick();
@@ -198,43 +158,10 @@ using web::WebOf;
 // ---- TLabel ----
 
 TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<web::TWebLabel>(*this, web::HandleOf(parent)));
-}
-
-std::string TLabel::Caption() const { return WebOf<web::TWebLabel>(*this).Text(); }
-
-void TLabel::SetCaption(const std::string& caption) {
-    WebOf<web::TWebLabel>(*this).SetCaption(caption);
-    ApplyBounds();
-}
-
-void TLabel::SetAutoSize(bool autoSize) {
-    WebOf<web::TWebLabel>(*this).m_autoSize = autoSize;
-    ApplyBounds();
-}
-
-void TLabel::SetMaxWidth(int designWidth) {
-    WebOf<web::TWebLabel>(*this).m_maxWidth = std::max(0, designWidth);
-    ApplyBounds();
-}
-
-void TLabel::ScrollInView(std::size_t index) {
-    const std::string caption = Caption();
-    // The byte index as a count of UTF-16 units, the page's index.
-    const std::size_t at = web::ToUtf16(caption.substr(0, std::min(index, caption.size()))).size();
-    WebOf<web::TWebLabel>(*this).ScrollTo(at);
-}
-
-void TLabel::SetFontColor(TColor color) {
-    auto& label = WebOf<web::TWebLabel>(*this);
-    label.m_color = color;
-    if (!label.m_hasColor) web::ColoredLabels().push_back(&label);
-    label.m_hasColor = true;
-    label.ApplyColor();
-}
-
-void TLabel::SetFocusControl(TControl* control) {
-    kv_label_for(web::HandleOf(*this), control != nullptr ? web::HandleOf(*control) : 0);
+    auto label = std::make_unique<web::TWebLabel>(*this, web::HandleOf(parent));
+    // Recoloured when the page's colours change.
+    web::ColoredLabels().push_back(label.get());
+    Attach(std::move(label));
 }
 
 // ---- TEdit ----
@@ -259,7 +186,9 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 void TButton::SetCaption(const std::string& caption) {
-    WebOf<web::TWebButton>(*this).SetText(caption);
+    auto& button = WebOf<web::TWebButton>(*this);
+    button.SetText(caption);
+    button.FitCaption();
 }
 
 // ---- TGroupBox ----

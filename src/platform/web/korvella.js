@@ -59,6 +59,7 @@ mergeInto(LibraryManager.library, {
           el = document.createElement('button');
           el.type = 'button';
           el.className = 'kv-button';
+          item.text = el.appendChild(document.createElement('span'));
           break;
         case 6: {  // group box
           el = document.createElement('fieldset');
@@ -171,18 +172,24 @@ mergeInto(LibraryManager.library, {
       item.handle = handle;
       if (item.kind === 4) {
         el.addEventListener('keydown', function (e) {
+          if (e.isComposing) return;
           var key = 0;
           if (e.key === 'Enter') key = 1;
-          else if (e.code === 'NumpadDecimal') key = 2;
           else if (e.key === 'Backspace') key = 3;
           else if (e.key === 'Escape') key = 4;
-          if (key === 0 || e.isComposing) return;
+          else if (Array.from(e.key).length === 1) key = 5;  // a key that types a character
+          if (key === 0) return;
           var mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
                      (e.metaKey ? 8 : 0);
-          var asked = _korvella_keydown(handle, key, mods);
+          // The key as the classic platform names it: `code` names the physical key (its scan
+          // code there), keyCode the virtual key.
+          var scan = e.code === 'NumpadDecimal' ? 0x53 : 0;
+          var asked = _korvella_keydown(handle, key, mods, scan, e.keyCode || 0);
           if (asked & 1) e.preventDefault();
           if (asked & 2) {
             el.setRangeText('.', el.selectionStart, el.selectionEnd, 'end');
+            // The caret moved as typing moves it, and kept in view.
+            el.setSelectionRange(el.selectionEnd, el.selectionEnd);
             KV.call(handle, 3, 0);
           }
         });
@@ -226,9 +233,13 @@ mergeInto(LibraryManager.library, {
       return 0xffffff;
     },
 
-    textNode: function (el) {
-      var node = el.firstChild;
-      return node && node.nodeType === 3 ? node : null;
+    // The width of `text` in the element's face: measured apart from the page's layout, so
+    // that a control on a page not shown is measured too.
+    width: function (el, text) {
+      if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
+      var font = getComputedStyle(el).font;
+      if (KV.measurer.font !== font) KV.measurer.font = font;
+      return KV.measurer.measureText(text).width;
     },
 
     // Whole-page changes C++ redraws for: the density (zoom, another monitor) and the colours.
@@ -241,6 +252,20 @@ mergeInto(LibraryManager.library, {
       watchDensity();
       ['(prefers-color-scheme: dark)', '(forced-colors: active)'].forEach(function (query) {
         matchMedia(query).addEventListener('change', function () { KV.call(0, 8, 0); });
+      });
+      // Tab and Shift+Tab go round the form's controls, as in a window of their own.
+      document.addEventListener('keydown', function (e) {
+        if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey || !KV.form) return;
+        var stops = Array.prototype.filter.call(
+            KV.form.outer.querySelectorAll('input, button, [tabindex="0"]'),
+            function (el) { return !el.disabled && el.getClientRects().length > 0; });
+        if (stops.length === 0) return;
+        var at = stops.indexOf(document.activeElement);
+        var first = stops[0], last = stops[stops.length - 1];
+        if (at < 0 || (e.shiftKey && at === 0) || (!e.shiftKey && at === stops.length - 1)) {
+          e.preventDefault();
+          (e.shiftKey ? last : first).focus();
+        }
       });
       document.addEventListener('focusin', function (e) {
         for (var at = e.target; at; at = at.parentElement)
@@ -364,36 +389,52 @@ mergeInto(LibraryManager.library, {
 
   kv_text_width__deps: ['$KV'],
   kv_text_width: function (handle) {
-    var node = KV.textNode(KV.items[handle].text);
-    if (!node) return 0;
-    var range = document.createRange();
-    range.selectNodeContents(node);
-    return range.getBoundingClientRect().width;
+    var el = KV.items[handle].text;
+    return KV.width(el, el.textContent);
   },
 
-  kv_text_x__deps: ['$KV'],
-  kv_text_x: function (handle, at) {
-    var node = KV.textNode(KV.items[handle].text);
-    if (!node) return 0;
-    var range = document.createRange();
-    range.selectNodeContents(node);
-    var whole = range.getBoundingClientRect();
-    if (at >= node.length) return whole.width;
-    range.setStart(node, at);
-    range.setEnd(node, at + 1);
-    return range.getBoundingClientRect().left - whole.left;
+  kv_text_length__deps: ['$KV'],
+  kv_text_length: function (handle) { return KV.items[handle].text.textContent.length; },
+
+  kv_text_edges__deps: ['$KV'],
+  kv_text_edges: function (handle, edges, count) {
+    var el = KV.items[handle].text;
+    var text = el.textContent;
+    var out = HEAP32.subarray(edges >> 2, (edges >> 2) + count);
+    var node = el.firstChild;
+    if (node && node.nodeType === 3 && el.getClientRects().length > 0) {
+      // Laid out: where the page put each character.
+      var range = document.createRange();
+      range.selectNodeContents(node);
+      var whole = range.getBoundingClientRect();
+      var start = whole.left;
+      out[text.length] = Math.round(whole.width);
+      for (var i = 0; i < text.length; ++i) {
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        out[i] = Math.round(range.getBoundingClientRect().left - start);
+      }
+    } else {
+      for (var k = 0; k <= text.length; ++k) out[k] = Math.round(KV.width(el, text.slice(0, k)));
+    }
+  },
+
+  kv_stretch__deps: ['$KV'],
+  kv_stretch: function (handle, factor) {
+    var item = KV.items[handle];
+    var el = item.kind === 5 ? item.text : item.outer;
+    el.style.transform = factor < 1 ? 'scaleX(' + factor + ')' : '';
   },
 
   kv_scroll__deps: ['$KV'],
   kv_scroll: function (handle, offset) {
-    KV.items[handle].outer.style.textIndent = offset ? -offset + 'px' : '';
+    // The label clips its overflow, which can still be scrolled by the program.
+    KV.items[handle].outer.scrollLeft = offset;
   },
 
   kv_measure__deps: ['$KV'],
   kv_measure: function (handle, text) {
-    if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
-    KV.measurer.font = getComputedStyle(KV.items[handle].text).font;
-    return KV.measurer.measureText(UTF8ToString(text)).width;
+    return KV.width(KV.items[handle].text, UTF8ToString(text));
   },
 
   kv_set_tab__deps: ['$KV'],
@@ -446,6 +487,8 @@ mergeInto(LibraryManager.library, {
   kv_append: function (parent, child) {
     var into = parent ? KV.items[parent].inner : document.body;
     into.appendChild(KV.items[child].outer);
+    // The form, whole: shown, so that it can take the focus.
+    if (!parent) KV.items[child].outer.style.visibility = '';
   },
 
   kv_announce__deps: ['$KV'],
@@ -465,7 +508,6 @@ mergeInto(LibraryManager.library, {
 
   kv_ready__deps: ['$KV'],
   kv_ready: function () {
-    if (KV.form) KV.form.outer.style.visibility = '';
     document.documentElement.dataset.korvellaReady = '1';
   },
 });
