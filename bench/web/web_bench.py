@@ -2,8 +2,9 @@
 
   - keypad digit to the next painted frame: korvella.html against bare-input.html (one text
     input); Enter completing a row at count 3 to the next frame, against the digit;
-  - start: navigation to the first painted frame with the row in the frame, korvella.html
-    against bare-page.html (the same elements written in HTML, the row already there);
+  - start: navigation to the first painted frame with the row in the frame, korvella.html (and
+    the served folder's index.html from a local host) against bare-page.html (the same elements
+    written in HTML, the row already there);
   - sizes: korvella.html, and the served folder's files compressed (gzip -9).
 
 Frames are painted as soon as there is something to paint (no 60 Hz clock). A key's time runs from the key event's own time stamp to the end of the first frame painted
@@ -102,14 +103,20 @@ def main():
              "bare page": cdp.file_url(os.path.join(HERE, "bare-page.html"))}
     # Frames as soon as there is something to paint, not on the next tick of a 60 Hz clock:
     # else every figure rounds to where in 16.7 ms its key happened to land.
-    browser = cdp.Browser(args=["--disable-frame-rate-limit", "--disable-gpu-vsync"])
+    # No accessibility tree either: none is built until a screen reader asks.
+    browser = cdp.Browser(args=["--disable-frame-rate-limit", "--disable-gpu-vsync"],
+                          accessibility=False)
     times = {"korvella digit": [], "bare digit": [], "korvella Enter": [],
-             "korvella start": [], "bare start": []}
+             "korvella start": [], "served start": [], "bare start": []}
+    # The served folder from a local host; its service worker is shut out (a fresh tab of one
+    # profile would else start from the worker's cache some rounds and not others).
+    server = cdp.Static(site)
+    pages["served"] = server.url + "index.html"
     try:
         for n in range(rounds):
             # Alternate which page goes first, so neither always has the warmer browser.
             order = [("korvella", "korvella"), ("bare", "bare input")]
-            starts = [("korvella", "korvella"), ("bare", "bare page")]
+            starts = [("korvella", "korvella"), ("served", "served"), ("bare", "bare page")]
             if n % 2:
                 order.reverse()
                 starts.reverse()
@@ -122,10 +129,13 @@ def main():
                 tab.call("Page.close")
             for who, page in starts:
                 tab = browser.new_tab()
+                tab.call("Network.enable")
+                tab.call("Network.setBypassServiceWorker", {"bypass": True})
                 times[who + " start"].append(time_start(tab, pages[page]))
                 tab.call("Page.close")
     finally:
         browser.close()
+        server.close()
 
     print("Chromium headless, %d interleaved rounds" % rounds)
     for name, values in times.items():
@@ -134,8 +144,10 @@ def main():
           % (median(times["korvella digit"]) / median(times["bare digit"])))
     print("Enter at count 3 / korvella digit:   %.2fx (target <= 1.5x)"
           % (median(times["korvella Enter"]) / median(times["korvella digit"])))
-    print("start, korvella / bare page:         %.2fx (target <= 1.2x)"
+    print("start, korvella.html / bare page:    %.2fx (target <= 1.2x)"
           % (median(times["korvella start"]) / median(times["bare start"])))
+    print("start, served folder / bare page:    %.2fx"
+          % (median(times["served start"]) / median(times["bare start"])))
     size = os.path.getsize(korvella)
     print("korvella.html: %d bytes (%.1f KB; target <= 400 KB)" % (size, size / 1024))
     total = 0

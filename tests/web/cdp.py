@@ -73,14 +73,17 @@ class Browser:
     """One headless Chromium with a fresh profile, its DevTools websocket, and the page target
     the tests drive (more tabs with new_tab)."""
 
-    def __init__(self, lang=None, args=(), env=None):
+    def __init__(self, lang=None, args=(), env=None, accessibility=True):
         import websocket
         self.profile = tempfile.mkdtemp(prefix="korvella-web-")
         command = [CHROMIUM, "--headless=new", "--remote-debugging-port=0",
                    "--user-data-dir=" + self.profile, "--disable-background-networking",
                    "--disable-component-update", "--disable-sync", "--no-first-run",
-                   "--no-default-browser-check", "--force-renderer-accessibility",
-                   "--disable-gpu", "--hide-scrollbars", "--window-size=800,600"]
+                   "--no-default-browser-check", "--disable-gpu", "--hide-scrollbars",
+                   "--window-size=800,600"]
+        if accessibility:
+            # The tree a screen reader would get, built without one running.
+            command.append("--force-renderer-accessibility")
         if os.geteuid() == 0:
             # Chromium's sandbox refuses to run as root; as any other user it stays on.
             command.append("--no-sandbox")
