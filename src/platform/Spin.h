@@ -60,8 +60,8 @@ public:
     void StepBy(int steps);
 
 private:
-    // Hands the value and range to the back end, which shows them to screen readers.
-    void Publish();
+    // The back end's: hands the range and step, as they are now, to screen readers.
+    void PublishLimits();
 
     std::int32_t m_minValue = 0;
     std::int32_t m_maxValue = 100;

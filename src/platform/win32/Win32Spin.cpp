@@ -139,6 +139,6 @@ void TSpinEdit::SetText(const std::string& text) {
 }
 
 // The edit and the up-down publish their own text and state to screen readers.
-void TSpinEdit::Publish() {}
+void TSpinEdit::PublishLimits() {}
 
 }  // namespace korvella::platform

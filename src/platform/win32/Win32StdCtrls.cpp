@@ -281,7 +281,7 @@ public:
     void Fit() {
         RECT client{};
         GetClientRect(Handle(), &client);
-        const int room = static_cast<int>(client.right) - 2 * Owner().Form().Scale(4);
+        const int room = m_button.CaptionRoom(static_cast<int>(client.right));
         m_narrowed = win32::NarrowedToFit(Font(), WindowText(Handle()), room);
         SendMessageW(Handle(), WM_SETFONT,
                      reinterpret_cast<WPARAM>(m_narrowed ? m_narrowed.get() : Font()), TRUE);
