@@ -1,6 +1,6 @@
 """The Windows .exe end to end under wine at 96 dpi: the start, the focus rule, completions and
-their stamps, a mismatch, the count box's rules, the about page, the Enter variants, Enter on
-a button, the keypad's decimal key under other layouts, very long input, and the close."""
+their stamps, a mismatch, the page keys, the count box's rules, the about page, the Enter
+variants, Enter on a button, the keypad's decimal key under other layouts, very long input, and the close."""
 
 import os
 import re
@@ -158,6 +158,57 @@ class Practice(WindowTest):
         self.assertEqual(self.app.close(), 0)
         self.assertEqual(session.probe.ask("find " + h.TITLE)["hwnd"], 0)
         self.assertIsNotNone(self.app.proc.poll(), "wine %d has ended" % pid_before)
+
+
+class PageKeys(WindowTest):
+    """Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp turn the pages wherever the focus
+    is: from a control of the old page the focus moves to the new page's first control in tab
+    order (to the tabs where the page has none), from the tabs it stays on them; arriving in
+    the entry box with other text in it deals a fresh row."""
+
+    # (keys, the page then shown, where the focus then is, whether a fresh row is dealt)
+    STEPS = [
+        ("ctrl+Next", 1, "count", False),
+        # The count box does not take it as a step of its own.
+        ("ctrl+Next", 2, "tabs", False),
+        ("ctrl+Prior", 1, "tabs", False),
+        ("Tab", 1, "count", False),
+        ("ctrl+Prior", 0, "entry", True),
+        ("ctrl+Tab", 1, "count", False),
+        ("ctrl+shift+Tab", 0, "entry", True),
+        ("ctrl+shift+Tab", 2, "tabs", False),
+        ("ctrl+Tab", 0, "tabs", False),
+        ("ctrl+Tab", 1, "tabs", False),
+        ("Tab", 1, "count", False),
+        ("ctrl+Tab", 2, "tabs", False),
+        ("ctrl+Tab", 0, "tabs", False),
+    ]
+
+    def where(self):
+        """The page on show, and which of the entry box, count box and tabs has the focus."""
+        dump = self.app.dump()
+        focus = dump["focus"]
+        names = {self.app.entry(dump)["hwnd"]: "entry", self.app.count_box(dump)["hwnd"]: "count",
+                 self.app.tab_control(dump)["hwnd"]: "tabs"}
+        return self.app.tab_control(dump)["selected"], names.get(focus, focus)
+
+    def test_page_keys(self):
+        self.app.type_keypad("1")
+        self.app.wait_entry("1")
+        sentence = self.app.sentence()
+        for keys, page, focus, fresh in self.STEPS:
+            with self.subTest(keys=keys, page=page):
+                self.app.key(keys)
+                h.wait_for(lambda: self.where() == (page, focus), 10,
+                           "the page %d with the focus on %s (have %r)"
+                           % (page, focus, self.where()))
+                if fresh:
+                    h.wait_for(lambda: self.app.sentence() != sentence, 10, "a fresh row")
+                else:
+                    self.assertEqual(self.app.sentence(), sentence)
+                sentence = self.app.sentence()
+                self.assertEqual(self.app.text(self.app.count_box()), "3")
+                self.assertEqual(self.app.text(self.app.entry()), "1")
 
 
 class CountBox(WindowTest):
