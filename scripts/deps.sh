@@ -19,12 +19,15 @@ test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
 # Dark and light GTK themes and qt6ct for the colour and style tests; fonts for the Arabic and
 # Japanese time stamps.
 test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
+# A clock set to just before a change to summer time, for the status line's test across it;
+# the zones' rules, for it and the time samples' tests.
+test_packages+=(faketime tzdata)
 # The Windows build, cross-compiled here, and its tests under wine on a virtual display.
 windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
                   x11-xserver-utils x11-xkb-utils xdotool imagemagick python3-pil)
 test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R
-              ar_EG.UTF-8 ja_JP.UTF-8)
+              ar_EG.UTF-8 ja_JP.UTF-8 lzh_TW.UTF-8)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;

@@ -23,6 +23,12 @@ cmake --preset lint
 cmake --build --preset lint -j "$jobs"
 echo "lint took $((SECONDS - lint_start)) s"
 
+step "lint of the Windows build: the same checks for the MinGW target and its headers; any finding fails"
+lint_start=$SECONDS
+cmake --preset windows-lint
+cmake --build --preset windows-lint -j "$jobs"
+echo "the Windows lint took $((SECONDS - lint_start)) s"
+
 step "tests (debug, warnings as errors)"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"

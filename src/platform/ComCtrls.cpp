@@ -13,14 +13,6 @@ bool Within(const TControl* control, const TControl& ancestor) {
     return false;
 }
 
-TPageControl* FirstPageControl(const TControl& parent) {
-    for (TControl* child : parent.Controls()) {
-        if (auto* pages = dynamic_cast<TPageControl*>(child)) return pages;
-        if (TPageControl* inner = FirstPageControl(*child)) return inner;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 int PageStep(TPageKey key, bool control, bool shift, bool alt) noexcept {
@@ -42,7 +34,10 @@ bool TurnPage(TForm& form, TControl* focused, int step,
     TPageControl* pages = nullptr;
     for (TControl* c = focused; c != nullptr && pages == nullptr; c = c->Parent())
         pages = dynamic_cast<TPageControl*>(c);
-    if (pages == nullptr) pages = FirstPageControl(form);
+    if (pages == nullptr)
+        ForEachControl(form, [&pages](TControl& control) {
+            if (pages == nullptr) pages = dynamic_cast<TPageControl*>(&control);
+        });
     if (pages == nullptr || pages->Controls().empty() || step == 0) return false;
     const auto& sheets = pages->Controls();
     const auto count = static_cast<long long>(sheets.size());

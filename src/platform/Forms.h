@@ -12,6 +12,7 @@
 // and size is scaled by the ratio of the actual text height to 13.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,34 @@ private:
     int m_tabOrder;
 };
 
+// The order ForEachControl visits siblings in: as made, or as Tab visits them (by TabOrder,
+// ties as made).
+enum class TWalkOrder { Made, Tab };
+
+// Calls `visit(control)` for every control below `root`, depth first, each before its own
+// children (so that an aligned child placed in the visit sees its parent placed already).
+template <typename TVisit>
+void ForEachControl(const TControl& root, TVisit&& visit, TWalkOrder order = TWalkOrder::Made) {
+    const auto walk = [&visit, order](const auto& self, const TControl& parent) -> void {
+        if (order == TWalkOrder::Made) {
+            for (TControl* child : parent.Controls()) {
+                visit(*child);
+                self(self, *child);
+            }
+            return;
+        }
+        std::vector<TControl*> children = parent.Controls();
+        std::stable_sort(
+            children.begin(), children.end(),
+            [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+        for (TControl* child : children) {
+            visit(*child);
+            self(self, *child);
+        }
+    };
+    walk(walk, root);
+}
+
 class TForm : public TControl {
 public:
     static constexpr int kDesignPixelsPerInch = 96;
@@ -152,6 +181,11 @@ public:
     void Forget(const TControl* control) noexcept;
     // A new density (a move to another monitor): rescales every control.
     void SetPixelsPerInch(int pixelsPerInch);
+    // Places every control again, parents first (after a change of font or density).
+    void PlaceControls();
+    // After the client area's size has changed: places the aligned controls again, wherever
+    // they are in the tree, parents first.
+    void AlignControls();
 
 private:
     int m_pixelsPerInch;

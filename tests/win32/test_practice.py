@@ -148,6 +148,10 @@ class Practice(WindowTest):
         shown = [c["text"] for c in self.app.labels(dump, 2) if c["visible"]]
         self.assertEqual(shown, ["Korvella", "Версия 1.0", "Автор:Korvella",
                                  "www.korvella.example"])
+        # The name and the version agree with the window's caption, as the title bar shows it.
+        name, version = shown[0], shown[1][len("Версия "):]
+        self.assertEqual(dump["window"]["text"], "%s v%s" % (name, version))
+        self.assertEqual(dump["window"]["text"], "Korvella v1.0")
         self.assertFalse(self.app.entry(dump)["visible"])
         pictures = [c for c in dump["children"] if c["visible"] and c["acc_name"]
                     == "Korvella — цифровая клавиатура"]

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <span>
 
 #include "platform/Boundary.h"
@@ -169,11 +168,7 @@ void TQtForm::FocusChanged(QWidget* now) {
 
 void TQtForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const std::function<void(TControl&)> align = [&align](TControl& control) {
-        if (control.Align() != TAlign::alNone) control.ApplyBounds();
-        for (TControl* child : control.Controls()) align(*child);
-    };
-    for (TControl* child : m_form.Controls()) align(*child);
+    m_form.AlignControls();
 }
 
 void TQtForm::showEvent(QShowEvent* event) {

@@ -92,12 +92,12 @@ public:
     }
 
     static TPageWindow& PagesWindow(const TTabSheet& sheet) {
-        return static_cast<TPageWindow&>(sheet.PageControl().Impl());
+        return ImplOf<TPageWindow>(sheet.PageControl());
     }
 
     void Place(const TRect& /*rect*/) override {
         // A page fills its page control's page area, whatever its own bounds say.
-        const RECT area = PagesWindow(static_cast<TTabSheet&>(Owner())).PageArea();
+        const RECT area = PagesWindow(dynamic_cast<TTabSheet&>(Owner())).PageArea();
         SetWindowPos(Handle(), nullptr, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -259,9 +259,7 @@ private:
     std::unique_ptr<TAutomation> m_automation;
 };
 
-TStatusWindow& StatusWindow(const TStatusBar& bar) {
-    return static_cast<TStatusWindow&>(bar.Impl());
-}
+TStatusWindow& StatusWindow(const TStatusBar& bar) { return ImplOf<TStatusWindow>(bar); }
 
 }  // namespace
 
@@ -275,15 +273,15 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     const auto& sheets = Controls();
     const auto found = std::find(sheets.begin(), sheets.end(), page);
     if (found == sheets.end()) return;
-    auto& window = static_cast<TPageWindow&>(Impl());
+    auto& window = ImplOf<TPageWindow>(*this);
     TabCtrl_SetCurSel(window.Handle(), static_cast<int>(found - sheets.begin()));
     window.ShowSelected();
 }
 
 TTabSheet* TPageControl::ActivePage() const {
-    const int selected = TabCtrl_GetCurSel(static_cast<TWindow&>(Impl()).Handle());
+    const int selected = TabCtrl_GetCurSel(ImplOf<TWindow>(*this).Handle());
     if (selected < 0 || static_cast<std::size_t>(selected) >= Controls().size()) return nullptr;
-    return static_cast<TTabSheet*>(Controls()[static_cast<std::size_t>(selected)]);
+    return dynamic_cast<TTabSheet*>(Controls()[static_cast<std::size_t>(selected)]);
 }
 
 // ---- TTabSheet ----
@@ -300,9 +298,9 @@ void TTabSheet::SetCaption(const std::string& caption) {
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
-    const HWND tabs = static_cast<TWindow&>(m_pageControl.Impl()).Handle();
+    const HWND tabs = ImplOf<TWindow>(m_pageControl).Handle();
     TabCtrl_SetItem(tabs, static_cast<int>(index), &item);
-    static_cast<TPageWindow&>(m_pageControl.Impl()).LayOut();
+    ImplOf<TPageWindow>(m_pageControl).LayOut();
 }
 
 // ---- TStatusBar ----

@@ -11,23 +11,6 @@ namespace {
 constexpr const wchar_t* kControlProperty = L"Korvella.Control";
 constexpr UINT_PTR kSubclassId = 1;
 
-double Channel(int value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// WCAG's relative luminance.
-double Luminance(COLORREF color) {
-    return 0.2126 * Channel(GetRValue(color)) + 0.7152 * Channel(GetGValue(color)) +
-           0.0722 * Channel(GetBValue(color));
-}
-
-COLORREF Mix(COLORREF from, COLORREF to, double t) {
-    const auto mix = [t](int a, int b) { return static_cast<BYTE>(std::lround(a + (b - a) * t)); };
-    return RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-               mix(GetBValue(from), GetBValue(to)));
-}
-
 }  // namespace
 
 std::wstring Widen(std::string_view text) {
@@ -121,25 +104,6 @@ bool HighContrast() {
            (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
-double ContrastRatio(COLORREF a, COLORREF b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-COLORREF ReadableOn(COLORREF wanted, COLORREF background) {
-    constexpr double kLeast = 4.5;
-    if (ContrastRatio(wanted, background) >= kLeast) return wanted;
-    // Towards white on a dark page, towards black on a light one, in small steps, so that
-    // the colour stays as near the wanted one as it can.
-    const COLORREF goal = Luminance(background) < 0.18 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-    for (int step = 1; step <= 40; ++step) {
-        const COLORREF candidate = Mix(wanted, goal, step / 40.0);
-        if (ContrastRatio(candidate, background) >= kLeast) return candidate;
-    }
-    return goal;
-}
-
 void FillFace(HDC dc, const RECT& rect) { FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE)); }
 
 // ---- TWindow ----
@@ -154,9 +118,7 @@ TWindow::~TWindow() {
     }
 }
 
-TFormWindow& TWindow::FormWindow() const {
-    return static_cast<TFormWindow&>(m_owner.Form().Impl());
-}
+TFormWindow& TWindow::FormWindow() const { return ImplOf<TFormWindow>(m_owner.Form()); }
 
 TWindow* TWindow::FromHandle(HWND hwnd) noexcept {
     if (hwnd == nullptr) return nullptr;

@@ -109,10 +109,6 @@ private:
 [[nodiscard]] COLORREF ColorRef(TColor color);
 // Whether the user has a high-contrast theme on.
 [[nodiscard]] bool HighContrast();
-// The text colour `wanted` on `background` as it is drawn: itself where it reads well
-// (contrast of at least 4.5:1), lighter or darker as far as needed where it does not.
-[[nodiscard]] COLORREF ReadableOn(COLORREF wanted, COLORREF background);
-[[nodiscard]] double ContrastRatio(COLORREF a, COLORREF b);
 
 class TFormWindow;
 
@@ -122,6 +118,8 @@ class TWindow : public TControlImpl {
 public:
     explicit TWindow(TControl& owner) : m_owner(owner) {}
     ~TWindow() override;
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
 
     [[nodiscard]] HWND Handle() const noexcept { return m_hwnd; }
     // Where the control's children are made.
@@ -212,6 +210,10 @@ class TFormWindow final : public TWindow {
 public:
     TFormWindow(TForm& form, bool followScreen);
     ~TFormWindow() override;
+    TFormWindow(const TFormWindow&) = delete;
+    TFormWindow& operator=(const TFormWindow&) = delete;
+    // The base's hook, beside the form's own handler of a density change.
+    using TWindow::DensityChanged;
 
     void Place(const TRect& rect) override;
     void Focus() override;

@@ -20,18 +20,13 @@ int ScreenPixelsPerInch() {
     return dpi > 0 ? static_cast<int>(dpi) : TForm::kDesignPixelsPerInch;
 }
 
-TFormWindow& FormWindowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Impl()); }
+TFormWindow& FormWindowOf(const TForm& form) { return ImplOf<TFormWindow>(form); }
 
 // A drawing of `picture` as an icon `size` pixels square: the drawing of that size, else the
 // nearest larger (the system scales it down), else the largest.
 HICON IconFrom(TPicture picture, int size) {
     if (picture.empty()) return nullptr;
-    const TBitmap* chosen = &picture.back();
-    for (const TBitmap& drawing : picture)
-        if (drawing.Width >= size) {
-            chosen = &drawing;
-            break;
-        }
+    const TBitmap* chosen = &DrawingFor(picture, size, size);
     BITMAPV5HEADER header{};
     header.bV5Size = sizeof header;
     header.bV5Width = chosen->Width;
@@ -198,11 +193,9 @@ void TFormWindow::MakeFont() {
 }
 
 void TFormWindow::ApplyFontToAll() {
-    const std::function<void(TControl&)> apply = [&](TControl& control) {
+    ForEachControl(m_form, [this](TControl& control) {
         if (TWindow* window = WindowOf(control)) window->ApplyFont(m_font.get());
-        for (TControl* child : control.Controls()) apply(*child);
-    };
-    for (TControl* child : m_form.Controls()) apply(*child);
+    });
 }
 
 void TFormWindow::Place(const TRect& rect) {
@@ -246,11 +239,7 @@ void TFormWindow::SetFont(const std::string& name, int points) {
     MakeFont();
     ApplyFontToAll();
     // The controls that measure their text place themselves again.
-    const std::function<void(TControl&)> place = [&place](TControl& control) {
-        control.ApplyBounds();
-        for (TControl* child : control.Controls()) place(*child);
-    };
-    for (TControl* child : m_form.Controls()) place(*child);
+    m_form.PlaceControls();
 }
 
 void TFormWindow::SetIcon(TPicture icon) {
@@ -356,12 +345,10 @@ void TFormWindow::DensityChanged(int dpi, const RECT* suggested) {
     m_form.SetPixelsPerInch(dpi);
     MakeFont();
     ApplyFontToAll();
-    const std::function<void(TControl&)> refresh = [&refresh](TControl& control) {
+    ForEachControl(m_form, [](TControl& control) {
         control.ApplyBounds();
         if (TWindow* window = WindowOf(control)) window->DensityChanged();
-        for (TControl* child : control.Controls()) refresh(*child);
-    };
-    for (TControl* child : m_form.Controls()) refresh(*child);
+    });
     MakeIcons();
     RECT place{};
     if (suggested != nullptr) {
@@ -398,8 +385,7 @@ LRESULT TFormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_SIZE:
             // Aligned controls follow the client area; the others keep their places.
-            for (TControl* child : m_form.Controls())
-                if (child->Align() != TAlign::alNone) child->ApplyBounds();
+            m_form.AlignControls();
             return 0;
         case WM_GETMINMAXINFO: {
             // No smaller than designed.

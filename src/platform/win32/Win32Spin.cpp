@@ -131,11 +131,11 @@ TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 std::string TSpinEdit::Text() const {
-    return win32::Narrow(win32::WindowText(static_cast<TWindow&>(Impl()).Handle()));
+    return win32::Narrow(win32::WindowText(ImplOf<TWindow>(*this).Handle()));
 }
 
 void TSpinEdit::SetText(const std::string& text) {
-    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), win32::Widen(text).c_str());
+    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), win32::Widen(text).c_str());
 }
 
 // The edit and the up-down publish their own text and state to screen readers.

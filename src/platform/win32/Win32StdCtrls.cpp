@@ -1,8 +1,10 @@
 // Labels, edits, buttons and group boxes on Win32's standard controls.
 #include <algorithm>
-#include <utility>
+#include <cstdint>
+#include <numeric>
 #include <vector>
 
+#include "platform/Keys.h"
 #include "platform/StdCtrls.h"
 #include "platform/win32/Win32Controls.h"
 
@@ -21,22 +23,23 @@ bool IsLineBreak(WPARAM character) { return character == L'\r' || character == L
 // A static text control, painted here: the caption in its colour on the face colour, over the
 // part of any bevel it lies on, shifted left when only a part of it is in view. The system's
 // static keeps the caption as its window text, which is what screen readers read.
-class TLabelWindow final : public TWindow {
+class TLabelWindow final : public TWindow, public TLabelImpl {
 public:
-    explicit TLabelWindow(TControl& owner) : TWindow(owner) {
+    explicit TLabelWindow(TLabel& owner) : TWindow(owner), m_label(owner) {
         Create(WC_STATICW, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
     }
 
-    void SetAutoSize(bool autoSize) { m_autoSize = autoSize; }
-    void SetColor(TColor color) {
+    void DoSetCaption(const std::string& caption) override {
+        SetWindowTextW(Handle(), Widen(caption).c_str());
+    }
+    void DoSetFontColor(TColor color) override {
         m_color = color;
         InvalidateRect(Handle(), nullptr, FALSE);
     }
-    void SetMaxWidth(int designWidth) { m_maxWidth = designWidth; }
-    void ScrollTo(std::size_t index) {
-        m_index = index;
-        Place(m_rect);
+    void DoSetFocusControl(TControl* control) override {
+        if (control != nullptr) Name(*control);
     }
+    void DoScrollInView() override { Place(m_rect); }
 
     void Place(const TRect& rect) override {
         m_rect = rect;
@@ -48,7 +51,7 @@ public:
         // loses its last column; so the text keeps one clear column on its right.
         const int margin = text.empty() ? 0 : Overhang(text) + kClearColumns;
         int natural = Sum(m_advances.size()) + margin;
-        if (!m_autoSize && natural > rect.Width) {
+        if (!m_label.AutoSize() && natural > rect.Width) {
             // A label of fixed width draws its characters a little closer (in a narrower
             // face, when that is not enough), rather than run past what is drawn beside it;
             // beyond that it grows.
@@ -60,9 +63,8 @@ public:
             if (natural > rect.Width) Squeeze(natural - rect.Width);
             natural = Sum(m_advances.size()) + margin;
         }
-        int width = m_autoSize ? natural : std::max(rect.Width, natural);
-        if (m_autoSize && m_maxWidth > 0) width = std::min(width, Owner().Form().Scale(m_maxWidth));
-        m_offset = natural > width ? Offset(text, width, natural) : 0;
+        const int width = m_label.WidthFor(rect.Width, natural);
+        m_offset = natural > width ? Offset(width - margin) : 0;
         SetWindowPos(Handle(), nullptr, rect.Left, rect.Top, width, rect.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(Handle(), nullptr, FALSE);
@@ -96,19 +98,12 @@ protected:
     }
 
 private:
-    // Where the drawing starts, so that the character at byte m_index of the caption is in
-    // view: from the start of the number it follows, when that fits.
-    [[nodiscard]] int Offset(const std::wstring& text, int width, int natural) const {
-        const std::string utf8 = win32::Narrow(text);
-        const std::size_t index =
-            Widen(std::string_view(utf8).substr(0, std::min(m_index, utf8.size()))).size();
-        std::size_t start = index > 0 ? index - 1 : 0;
-        while (start > 0 && text[start - 1] != L'.' && text[start - 1] != L' ') --start;
-        const int from = Sum(start);
-        const int to = Sum(std::min(index + 1, text.size()));
-        int offset = to - from <= width ? from : to - width;
-        offset = std::clamp(offset, 0, std::max(natural - width, 0));
-        return offset;
+    // Where the drawing starts, for a view `view` pixels wide (the label less the room kept
+    // clear after the text), by the shared rule.
+    [[nodiscard]] int Offset(int view) const {
+        std::vector<int> edges(m_advances.size() + 1, 0);
+        std::partial_sum(m_advances.begin(), m_advances.end(), edges.begin() + 1);
+        return VisibleOffset(m_label.Caption(), edges, view, m_label.ScrolledTo());
     }
 
     // The width of the first `count` characters, as drawn.
@@ -154,7 +149,9 @@ private:
     [[nodiscard]] COLORREF TextColor() const {
         if (HighContrast()) return GetSysColor(COLOR_WINDOWTEXT);
         const COLORREF wanted = win32::ColorRef(m_color);
-        return win32::ReadableOn(wanted, GetSysColor(COLOR_BTNFACE));
+        if (IsSystemColor(m_color)) return wanted;
+        return ReadableOn(static_cast<TColor>(wanted),
+                          static_cast<TColor>(GetSysColor(COLOR_BTNFACE)));
     }
 
     static bool HighContrast() { return win32::HighContrast(); }
@@ -180,13 +177,11 @@ private:
 
     static constexpr int kClearColumns = 2;
 
+    TLabel& m_label;
     TRect m_rect;
     win32::TGdi<HFONT> m_narrowed;
     std::vector<int> m_advances;
-    bool m_autoSize = true;
     TColor m_color = clWindowText;
-    int m_maxWidth = 0;
-    std::size_t m_index = 0;
     int m_offset = 0;
 };
 
@@ -207,11 +202,6 @@ public:
 protected:
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
-            case WM_KEYDOWN:
-                // The keypad's decimal key types the layout's decimal separator (a comma in
-                // Russian and German): the character it makes is a full stop here.
-                m_decimalKey = wParam == VK_DECIMAL;
-                break;
             case WM_CHAR:
                 return Character(hwnd, wParam, lParam);
             case WM_SYSCHAR:
@@ -226,7 +216,10 @@ protected:
 
 private:
     LRESULT Character(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-        if (std::exchange(m_decimalKey, false)) wParam = L'.';
+        // The keypad's decimal key types the layout's decimal separator (a comma in Russian and
+        // German): here it is a full stop. Told by the character's own key, not by an earlier
+        // key-down, which an input method's or Alt+digits' character may follow instead.
+        if (IsKeypadDecimal(Win32KeyOrigin(static_cast<std::uint32_t>(lParam), 0))) wParam = L'.';
         const auto unit = static_cast<wchar_t>(wParam);
         char32_t character = unit;
         if (unit >= 0xD800 && unit < 0xDC00) {
@@ -244,7 +237,6 @@ private:
     }
 
     TEdit& m_edit;
-    bool m_decimalKey = false;
     wchar_t m_highSurrogate = 0;
 };
 
@@ -330,8 +322,6 @@ protected:
     }
 };
 
-TLabelWindow& LabelWindow(const TLabel& label) { return static_cast<TLabelWindow&>(label.Impl()); }
-
 }  // namespace
 
 // ---- TLabel ----
@@ -340,33 +330,6 @@ TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<TLabelWindow>(*this));
 }
 
-std::string TLabel::Caption() const {
-    return win32::Narrow(win32::WindowText(LabelWindow(*this).Handle()));
-}
-
-void TLabel::SetCaption(const std::string& caption) {
-    SetWindowTextW(LabelWindow(*this).Handle(), Widen(caption).c_str());
-    ApplyBounds();
-}
-
-void TLabel::SetAutoSize(bool autoSize) {
-    LabelWindow(*this).SetAutoSize(autoSize);
-    ApplyBounds();
-}
-
-void TLabel::SetFontColor(TColor color) { LabelWindow(*this).SetColor(color); }
-
-void TLabel::SetFocusControl(TControl* control) {
-    if (control != nullptr) LabelWindow(*this).Name(*control);
-}
-
-void TLabel::SetMaxWidth(int designWidth) {
-    LabelWindow(*this).SetMaxWidth(designWidth);
-    ApplyBounds();
-}
-
-void TLabel::ScrollInView(std::size_t index) { LabelWindow(*this).ScrollTo(index); }
-
 // ---- TEdit ----
 
 TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
@@ -374,11 +337,11 @@ TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 std::string TEdit::Text() const {
-    return win32::Narrow(win32::WindowText(static_cast<TWindow&>(Impl()).Handle()));
+    return win32::Narrow(win32::WindowText(ImplOf<TWindow>(*this).Handle()));
 }
 
 void TEdit::SetText(const std::string& text) {
-    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), Widen(text).c_str());
+    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(text).c_str());
 }
 
 // ---- TButton ----
@@ -388,7 +351,7 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 void TButton::SetCaption(const std::string& caption) {
-    auto& window = static_cast<TButtonWindow&>(Impl());
+    auto& window = ImplOf<TButtonWindow>(*this);
     SetWindowTextW(window.Handle(), Widen(caption).c_str());
     window.Fit();
 }
@@ -400,7 +363,7 @@ TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 void TGroupBox::SetCaption(const std::string& caption) {
-    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), Widen(caption).c_str());
+    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(caption).c_str());
 }
 
 }  // namespace korvella::platform
