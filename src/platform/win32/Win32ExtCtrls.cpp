@@ -98,8 +98,7 @@ public:
     }
 
     void Place(const TRect& rect) override {
-        TWindow::Place(rect);
-        m_drawn.reset();
+        if (MoveTo(rect)) m_drawn.reset();
     }
 
 protected:
