@@ -3,7 +3,8 @@
 
 usage: web-screenshots.py KORVELLA.HTML OUTPUT-DIR [SCALE]
 Writes web-practice.png, web-settings.png and web-about.png: the form's box, at the device
-scale factor SCALE (1 unless given)."""
+scale factor SCALE (1 unless given). On the practice page two rows are typed on the keypad
+first (with real key events), so that the status line shows its timing message."""
 
 import base64
 import json
@@ -12,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 import websocket
 
@@ -35,9 +37,6 @@ def main():
                 break
             time.sleep(0.1)
         port = open(port_file).read().split("\n")[0]
-        with open(os.devnull) as _:
-            pass
-        import urllib.request
         targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json" % port))
         target = next(t for t in targets if t["type"] == "page")
         ws = websocket.create_connection(target["webSocketDebuggerUrl"], suppress_origin=True)
@@ -60,6 +59,8 @@ def main():
         call("Emulation.setDeviceMetricsOverride", width=400, height=300,
              deviceScaleFactor=scale, mobile=False)
         call("Page.enable")
+        # Typed into as the page a person is at.
+        call("Emulation.setFocusEmulationEnabled", enabled=True)
         call("Page.navigate", url="file://" + page)
         for _ in range(200):
             if evaluate("document.documentElement.dataset.korvellaReady") == "1":
@@ -67,12 +68,30 @@ def main():
             time.sleep(0.05)
         else:
             sys.exit("the page did not start")
+        def key(key, code, virtual, text):
+            for kind in ("keyDown", "keyUp"):
+                call("Input.dispatchKeyEvent", type=kind, key=key, code=code, location=3,
+                     windowsVirtualKeyCode=virtual, text=text if kind == "keyDown" else "")
+
+        def type_row(length=None):
+            for c in evaluate("document.getElementById('Label1').textContent")[:length]:
+                if c == ".":
+                    key(".", "NumpadDecimal", 0x6E, ".")
+                else:
+                    key(c, "Numpad" + c, 0x60 + int(c), c)
+
+        for _ in range(2):
+            type_row()
+            key("Enter", "NumpadEnter", 0x0D, "\r")
+        type_row(5)
         box = evaluate("(() => { const r = document.getElementById('Form1')"
                        ".getBoundingClientRect(); return [r.width, r.height]; })()")
         os.makedirs(out, exist_ok=True)
         for sheet, name in (("TabSheet1", "practice"), ("TabSheet2", "settings"),
                             ("TabSheet3", "about")):
-            evaluate("document.getElementById('%s-tab').click()" % sheet)
+            # The practice page is the first shown, with the entry box focused as typed in.
+            if sheet != "TabSheet1":
+                evaluate("document.getElementById('%s-tab').click()" % sheet)
             time.sleep(0.2)
             shot = call("Page.captureScreenshot", format="png",
                         clip={"x": 0, "y": 0, "width": box[0], "height": box[1], "scale": 1})

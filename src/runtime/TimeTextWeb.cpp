@@ -1,12 +1,16 @@
 // The time text in the browser: the page cannot read the system's regional settings, so the
 // time is written as the browser's locale data writes it for the user's languages
 // (Intl.DateTimeFormat, with the hour, minute and second fields asked for by name).
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "runtime/TimeText.h"
+
+// The page's side (in the web back end's glue, korvella.js): `when` (the current time, when
+// `hour` is negative) as Intl writes it, malloc'ed. `locale` empty: the user's languages
+// (navigator.languages), else one BCP 47 tag; a locale the browser does not know falls back, as
+// Intl does, to the browser's default.
+extern "C" char* kv_format_time(const char* locale, int hour, int minute, int second);
 
 namespace korvella::runtime {
 namespace {
@@ -19,38 +23,10 @@ std::string Adopt(char* text) {
     return result;
 }
 
-// clang-format off
-// `locale` empty: the user's languages (navigator.languages), else one BCP 47 tag. A locale the
-// browser does not know falls back as Intl does, to the browser's default.
-EM_JS(char*, korvella_format_time, (const char* locale, int hour, int minute, int second), {
-    var name = UTF8ToString(locale);
-    var formats = Module.korvellaTimeFormats || (Module.korvellaTimeFormats = {});
-    var format = formats[name];
-    if (!format) {
-        var wanted = name ? [name] : (navigator.languages && navigator.languages.length ?
-                                      Array.from(navigator.languages) : undefined);
-        var options = { hour: 'numeric', minute: '2-digit', second: '2-digit' };
-        try {
-            format = new Intl.DateTimeFormat(wanted, options);
-        } catch (e) {
-            format = new Intl.DateTimeFormat(undefined, options);
-        }
-        formats[name] = format;
-    }
-    var when = new Date();
-    if (hour >= 0) when.setHours(hour, minute, second, 0);
-    var text = format.format(when);
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
-});
-// clang-format on
-
 }  // namespace
 
 std::string FormatLongTime(const std::tm& when, const char* localeName) {
-    return Adopt(korvella_format_time(localeName, when.tm_hour, when.tm_min, when.tm_sec));
+    return Adopt(kv_format_time(localeName, when.tm_hour, when.tm_min, when.tm_sec));
 }
 
 std::vector<std::string> LongTimeSamples(const char* localeName) {
@@ -59,12 +35,12 @@ std::vector<std::string> LongTimeSamples(const char* localeName) {
     // seconds the same: each tens digit meets each units digit beside every hour.
     for (int hour = 0; hour < 24; ++hour)
         for (int value = 0; value < 60; ++value)
-            samples.push_back(Adopt(korvella_format_time(localeName, hour, value, value)));
+            samples.push_back(Adopt(kv_format_time(localeName, hour, value, value)));
     std::sort(samples.begin(), samples.end());
     samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
     return samples;
 }
 
-std::string CurrentTimeText() { return Adopt(korvella_format_time("", -1, 0, 0)); }
+std::string CurrentTimeText() { return Adopt(kv_format_time("", -1, 0, 0)); }
 
 }  // namespace korvella::runtime

@@ -22,8 +22,8 @@ void TWebPageControl::OnEvent(TEvent what, int arg) {
     if (what == TEvent::Tab) {
         const auto& sheets = Control().Controls();
         if (arg >= 0 && static_cast<std::size_t>(arg) < sheets.size())
-            static_cast<TPageControl&>(Control())
-                .SetActivePage(dynamic_cast<TTabSheet*>(sheets[static_cast<std::size_t>(arg)]));
+            static_cast<TPageControl&>(Control()).SetActivePage(
+                dynamic_cast<TTabSheet*>(sheets[static_cast<std::size_t>(arg)]));
         return;
     }
     TWebImpl::OnEvent(what, arg);
@@ -33,8 +33,7 @@ TRect TWebTabSheet::ClientRect() const {
     const TControl& pages = static_cast<const TTabSheet&>(Control()).PageControl();
     const TRect outer = pages.Impl().ClientRect();
     const TForm& form = Control().Form();
-    return TRect{0, 0,
-                 outer.Width - form.Scale(kDesignPageLeft) - form.Scale(kDesignPageRight),
+    return TRect{0, 0, outer.Width - form.Scale(kDesignPageLeft) - form.Scale(kDesignPageRight),
                  outer.Height - form.Scale(kDesignPageTop) - form.Scale(kDesignPageBottom)};
 }
 
@@ -94,7 +93,8 @@ void TStatusBar::Announce(const std::string& message) {
     // rest of the message is said through the page's announcer, so nothing is heard twice.
     std::string rest = message;
     const std::string status = bar.Text();
-    if (std::exchange(bar.m_textChanged, false) && !status.empty() && rest.size() >= status.size() &&
+    if (std::exchange(bar.m_textChanged, false) && !status.empty() &&
+        rest.size() >= status.size() &&
         rest.compare(rest.size() - status.size(), status.size(), status) == 0) {
         rest.resize(rest.size() - status.size());
         while (!rest.empty() && rest.back() == ' ') rest.pop_back();

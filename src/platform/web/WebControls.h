@@ -136,7 +136,8 @@ private:
     TLabel& m_label;
     bool m_hasColor = false;
     TColor m_color = clWindowText;
-    // The width the caption is seen in, and how far it is drawn to the left of it.
+    // The caption's width; the width it is seen in, and how far it is drawn to the left of it.
+    double m_textWidth = 0;
     int m_view = 0;
     int m_offset = 0;
     // Where each UTF-16 unit of the caption starts, and its end; empty until needed.

@@ -123,8 +123,7 @@ void TWebForm::Place(const TRect& rect) {
     // A page has no window frame and no screen position: the client area at the page's top
     // left.
     const TRect& design = m_form.DesignBounds();
-    m_rect = TRect{0, 0,
-                   std::max(m_form.Scale(design.Width - kDesignFrameWidth), m_reservedWidth),
+    m_rect = TRect{0, 0, std::max(m_form.Scale(design.Width - kDesignFrameWidth), m_reservedWidth),
                    m_form.Scale(design.Height - kDesignFrameHeight)};
     kv_place(Handle(), 0, 0, m_rect.Width, m_rect.Height);
 }
@@ -176,9 +175,9 @@ void TWebForm::Show() {
         std::vector<TControl*> stops;
         for (TControl* child : children)
             if (TakesTab(*child)) stops.push_back(child);
-        std::stable_sort(
-            stops.begin(), stops.end(),
-            [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+        std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
+            return a->TabOrder() < b->TabOrder();
+        });
         auto next = stops.begin();
         for (TControl*& child : children)
             if (TakesTab(*child)) child = *next++;
@@ -228,8 +227,9 @@ void TForm::SetColor(TColor color) {
 void TForm::SetFont(const std::string& name, int points) {
     // The design face is seldom installed: metric-compatible faces after it, then any sans.
     const std::string family = "\"" + name + "\", \"Liberation Sans\", Arial, sans-serif";
-    kv_set_font(web::HandleOf(*this), family.c_str(),
-                static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
+    kv_set_font(
+        web::HandleOf(*this), family.c_str(),
+        static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
 }
 
 void TForm::SetIcon(TPicture) {
@@ -294,6 +294,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int korvella_keydown(int handle, int key, int mo
     return korvella::platform::Guarded("korvella_keydown", [&] {
         using namespace korvella::platform::web;
         auto* edit = dynamic_cast<TWebEdit*>(ImplOfHandle(handle));
-        return edit != nullptr ? edit->KeyDown(static_cast<TKey>(key), modifiers, scanCode, virtualKey) : 0;
+        return edit != nullptr
+                   ? edit->KeyDown(static_cast<TKey>(key), modifiers, scanCode, virtualKey)
+                   : 0;
     });
 }

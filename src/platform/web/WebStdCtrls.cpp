@@ -32,21 +32,23 @@ void TWebLabel::DoSetCaption(const std::string& caption) {
 }
 
 void TWebLabel::Place(const TRect& rect) {
-    const double natural = kv_text_width(Handle());
-    const double stretch = m_label.AutoSize() ? 1.0 : StretchFor(natural, rect.Width);
+    m_textWidth = kv_text_width(Handle());
+    const double stretch = m_label.AutoSize() ? 1.0 : StretchFor(m_textWidth, rect.Width);
     kv_stretch(Handle(), stretch);
     m_edges.clear();
-    const int width = m_label.WidthFor(rect.Width, static_cast<int>(std::ceil(natural * stretch)));
+    const int width =
+        m_label.WidthFor(rect.Width, static_cast<int>(std::ceil(m_textWidth * stretch)));
     m_view = width;
     // A narrowed label's box is narrowed with its text, so it is laid out that much wider.
-    TWebImpl::Place(TRect{rect.Left, rect.Top, static_cast<int>(std::ceil(width / stretch)),
-                          rect.Height});
+    TWebImpl::Place(
+        TRect{rect.Left, rect.Top, static_cast<int>(std::ceil(width / stretch)), rect.Height});
     DoScrollInView();
 }
 
 void TWebLabel::DoScrollInView() {
     int offset = 0;
-    if (kv_text_width(Handle()) > m_view) {
+    // From its start, a caption shows from its start: nothing to measure.
+    if (m_textWidth > m_view && m_label.ScrolledTo() > 0) {
         if (m_edges.empty()) {
             // Where each character of the caption starts, once per caption and place: a
             // keystroke in a long row measures nothing.
@@ -100,8 +102,7 @@ void TWebEdit::OnEvent(TEvent what, int arg) {
     }
 }
 
-int TWebEdit::KeyDown(TKey key, int modifiers, std::uint32_t scanCode,
-                      std::uint32_t virtualKey) {
+int TWebEdit::KeyDown(TKey key, int modifiers, std::uint32_t scanCode, std::uint32_t virtualKey) {
     switch (key) {
         case TKey::Enter:
             // As on the classic platform: Enter and Shift+Enter type the carriage return,

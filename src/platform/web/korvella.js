@@ -506,6 +506,32 @@ mergeInto(LibraryManager.library, {
     KV.announcer.textContent = message;
   },
 
+  kv_format_time__deps: ['$KV', 'malloc'],
+  kv_format_time: function (locale, hour, minute, second) {
+    var name = UTF8ToString(locale);
+    var formats = KV.timeFormats || (KV.timeFormats = {});
+    var format = formats[name];
+    if (!format) {
+      // The hour, minute and second fields by name: the locale's own order, separators,
+      // digits and day half.
+      var wanted = name ? [name] : Array.from(navigator.languages || []);
+      var options = { hour: 'numeric', minute: '2-digit', second: '2-digit' };
+      try {
+        format = new Intl.DateTimeFormat(wanted.length ? wanted : undefined, options);
+      } catch (e) {
+        format = new Intl.DateTimeFormat(undefined, options);
+      }
+      formats[name] = format;
+    }
+    var when = new Date();
+    if (hour >= 0) when.setHours(hour, minute, second, 0);
+    var text = format.format(when);
+    var size = lengthBytesUTF8(text) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+  },
+
   kv_ready__deps: ['$KV'],
   kv_ready: function () {
     document.documentElement.dataset.korvellaReady = '1';
