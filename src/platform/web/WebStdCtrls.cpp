@@ -1,7 +1,6 @@
 // The web back end's labels, edits, buttons and group boxes.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/Keys.h"
 #include "platform/web/WebControls.h"
@@ -82,9 +81,7 @@ void TWebLabel::ApplyColor() {
     const int page = kv_page_rgb(Handle());
     const TColor ink =
         ReadableOn(m_color, RgbColor((page >> 16) & 0xFF, (page >> 8) & 0xFF, page & 0xFF));
-    char css[16];
-    std::snprintf(css, sizeof css, "#%02x%02x%02x", RedOf(ink), GreenOf(ink), BlueOf(ink));
-    kv_set_colour(Handle(), css);
+    kv_set_colour(Handle(), CssColour(ink).c_str());
 }
 
 // ---- TWebEdit ----
