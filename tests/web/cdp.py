@@ -5,6 +5,7 @@ The built pages are named by the environment: KORVELLA_WEB_FILE (the single korv
 KORVELLA_WEB_SITE (the folder for a static host, with its index.html)."""
 
 import base64
+import importlib.util
 import io
 import json
 import os
@@ -31,14 +32,9 @@ def fail_setup(message):
 
 
 def check_setup(need_site=False):
-    try:
-        import websocket  # noqa: F401
-    except ImportError:
-        fail_setup("python3-websocket is missing; scripts/deps.sh test installs it")
-    try:
-        import PIL  # noqa: F401
-    except ImportError:
-        fail_setup("python3-pil is missing; scripts/deps.sh test installs it")
+    for module, package in (("websocket", "python3-websocket"), ("PIL", "python3-pil")):
+        if importlib.util.find_spec(module) is None:
+            fail_setup("%s is missing; scripts/deps.sh test installs it" % package)
     if not os.access(CHROMIUM, os.X_OK):
         fail_setup("%s is missing; scripts/deps.sh test installs chromium" % CHROMIUM)
     if not os.path.isfile(WEB_FILE):
