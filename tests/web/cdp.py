@@ -382,6 +382,7 @@ _GEOMETRY_JS = r"""(ids => ids.map(id => {
                    b.right - px(s.borderRightWidth) - px(s.paddingRight),
                    b.bottom - px(s.borderBottomWidth) - px(s.paddingBottom)];
     let text = null, chars = '';
+    const textParents = [];
     // Drawn with a frame of its own (a button, a text box, a group box): its text must stay
     // inside it, clear of the frame.
     const framed = ['INPUT', 'BUTTON', 'FIELDSET', 'SELECT', 'TEXTAREA'].includes(e.tagName) ||
@@ -400,14 +401,20 @@ _GEOMETRY_JS = r"""(ids => ids.map(id => {
             range.selectNodeContents(node);
             chars += node.data;
             rects.push(...Array.from(range.getClientRects()).filter(r => r.width > 0));
+            textParents.push(node.parentElement);
         }
         if (rects.length) {
             text = [Math.min(...rects.map(r => r.left)), Math.min(...rects.map(r => r.top)),
                     Math.max(...rects.map(r => r.right)), Math.max(...rects.map(r => r.bottom))];
         }
     }
+    // What may cut the text off: every box between its characters and the page that clips,
+    // the control's own excepted (its box is checked by itself).
     let clip = [-1e9, -1e9, 1e9, 1e9];
-    for (let a = e.parentElement; a; a = a.parentElement) {
+    const clippers = new Set();
+    for (const start of textParents.length ? textParents : [e])
+        for (let a = start; a; a = a.parentElement) if (a !== e) clippers.add(a);
+    for (const a of clippers) {
         const as = getComputedStyle(a);
         if (as.overflowX !== 'visible' || as.overflowY !== 'visible') {
             const c = a.getBoundingClientRect();
