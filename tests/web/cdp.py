@@ -274,6 +274,12 @@ class Tab:
         self.key("Enter", "NumpadEnter" if keypad else "Enter", 0x0D, "\r",
                  modifiers=modifiers, location=3 if keypad else 0)
 
+    def arrow(self, name):
+        """ArrowUp, ArrowDown, ArrowLeft, ArrowRight, Home or End."""
+        vk = {"ArrowLeft": 0x25, "ArrowUp": 0x26, "ArrowRight": 0x27, "ArrowDown": 0x28,
+              "Home": 0x24, "End": 0x23}[name]
+        self.key(name, name, vk)
+
     def tab(self, shift=False):
         self.key("Tab", "Tab", 0x09, modifiers=MOD_SHIFT if shift else 0)
 
@@ -286,7 +292,9 @@ class Tab:
     def click(self, element_id, dx=0.5, dy=0.5):
         """A real mouse click at a point of the element (fractions of its box)."""
         left, top, width, height = self.rect(element_id)
-        x, y = left + width * dx, top + height * dy
+        self.click_at(left + width * dx, top + height * dy)
+
+    def click_at(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
                                                    "button": "left" if kind != "mouseMoved"
