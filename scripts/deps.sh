@@ -23,6 +23,9 @@ test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
 # A clock set to just before a change to summer time, for the status line's test across it;
 # the zones' rules, for it and the time samples' tests.
 test_packages+=(faketime tzdata)
+# The browser build's tests and benchmarks: headless Chromium driven through its DevTools
+# websocket, its screenshots read with PIL.
+test_packages+=(chromium python3-websocket python3-pil)
 # The Windows build, cross-compiled here, and its tests under wine on a virtual display.
 windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils

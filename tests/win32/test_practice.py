@@ -12,6 +12,9 @@ import winharness as h  # noqa: E402
 
 # The prefix's user locale is en-US: a 12-hour clock.
 TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M"
+WM_KEYDOWN = 0x0100
+WM_CHAR = 0x0102
+VK_DECIMAL = 0x6E
 session = None
 
 
@@ -262,6 +265,14 @@ class Layouts(unittest.TestCase):
                         self.assertEqual(key, "KP_Separator")
                         app.key("KP_1", key, "KP_2")
                         app.wait_entry("1.2")
+                        # A key-down of the decimal key that makes no character (its lParam
+                        # says the key is already up, so none is translated from it), then a
+                        # character that comes with no key of its own, as an input method's
+                        # does: that character is typed as it is.
+                        session.probe.ask("post %d %d %d %d" % (entry["hwnd"], WM_KEYDOWN,
+                                                                VK_DECIMAL, 0xC0530001))
+                        session.probe.ask("post %d %d %d 1" % (entry["hwnd"], WM_CHAR, ord(",")))
+                        app.wait_entry("1.2,")
                     finally:
                         self.assertEqual(app.close(), 0)
         finally:

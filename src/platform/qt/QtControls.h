@@ -156,6 +156,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TButton& m_button;
 };
 
 class TQtGroupBox final : public QGroupBox, public TQtImpl {

@@ -318,7 +318,7 @@ void TQtEdit::inputMethodEvent(QInputMethodEvent* event) {
 // ---- TQtButton ----
 
 TQtButton::TQtButton(TButton& button, QWidget* parent)
-    : QPushButton(parent), TQtImpl(button, *this) {
+    : QPushButton(parent), TQtImpl(button, *this), m_button(button) {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [&button] {
         if (button.OnClick) button.OnClick();
@@ -341,11 +341,10 @@ void TQtButton::Place(const TRect& rect) {
 }
 
 void TQtButton::FitCaption() {
-    // Inside the button's two-pixel edges, as the classic platform's buttons give their
-    // captions. Buttons side by side share one width of face: the narrowest any of them needs,
-    // so that no caption looks condensed beside another.
+    // Buttons side by side share one width of face: the narrowest any of them needs, so that
+    // no caption looks condensed beside another.
     const auto room = [](const TQtButton& button) {
-        return button.width() - 2 * button.Control().Form().Scale(2);
+        return button.m_button.CaptionRoom(button.width());
     };
     const QList<TQtButton*> row =
         parentWidget() != nullptr

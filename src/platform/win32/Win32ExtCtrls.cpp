@@ -33,8 +33,7 @@ public:
     }
 
     void Place(const TRect& rect) override {
-        TWindow::Place(rect);
-        m_drawn.reset();
+        if (MoveTo(rect)) m_drawn.reset();
     }
 
 protected:
