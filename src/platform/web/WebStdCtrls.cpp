@@ -136,9 +136,7 @@ void TWebButton::Place(const TRect& rect) {
 }
 
 void TWebButton::FitCaption() {
-    // Inside the button's two-pixel edges.
-    const int room = m_rect.Width - 2 * Control().Form().Scale(2);
-    kv_stretch(Handle(), StretchFor(kv_text_width(Handle()), room));
+    kv_stretch(Handle(), StretchFor(kv_text_width(Handle()), m_button.CaptionRoom(m_rect.Width)));
 }
 
 void TWebButton::OnEvent(TEvent what, int arg) {
