@@ -66,9 +66,6 @@ private:
 [[nodiscard]] QWidget* ParentWidget(TControl& parent);
 // The colour of what `widget` stands on: its parent's background, or the page of a page control.
 [[nodiscard]] QColor PageColor(const QWidget& widget);
-// `wanted` as text on `page`: as it is where it reads (4.5:1 at least), else the same hue made
-// lighter on a dark page (darker on a light one) until it does.
-[[nodiscard]] QColor Readable(const QColor& wanted, const QColor& page);
 // A drawing as a QImage over its pixels (nothing copied).
 [[nodiscard]] QImage ImageOf(const TBitmap& bitmap);
 
@@ -87,6 +84,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -105,26 +103,29 @@ private:
     qreal m_devicePixelRatio = 1.0;
 };
 
-class TQtLabel final : public QLabel, public TQtImpl {
+class TQtLabel final : public QLabel, public TQtImpl, public TLabelImpl {
 public:
     TQtLabel(TLabel& label, QWidget* parent);
     void Place(const TRect& rect) override;
-    // Shows the caption from character `at` on (the number before it, where that fits too),
-    // when the caption is wider than the label may be.
-    void ScrollTo(qsizetype at);
-    // A new caption is shown from its start.
-    void SetText(const QString& text);
 
-    bool m_autoSize = true;
-    // The widest the label may grow, in design pixels; 0 for no limit.
-    int m_maxWidth = 0;
+    void DoSetCaption(const std::string& caption) override;
+    void DoScrollInView() override;
+    void DoSetFontColor(TColor color) override;
+    void DoSetFocusControl(TControl* control) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     [[nodiscard]] int TextWidth() const;
+    // The font colour asked for, resolved against the theme and the page as they are now.
+    void ApplyFontColor();
 
+    TLabel& m_label;
+    TColor m_color = clWindowText;
+    bool m_colorPending = false;
+    bool m_applyingColor = false;
     // How far the caption is drawn to the left of the label's edge, in its pixels.
     int m_offset = 0;
     // The caption's width, and where each of its characters starts: laid out once per caption
@@ -156,6 +157,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TButton& m_button;
 };
 
 class TQtGroupBox final : public QGroupBox, public TQtImpl {

@@ -87,7 +87,7 @@ void TQtSpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<qt::TQtSpinEdit>(*this, qt::ParentWidget(parent)));
-    Changed();
+    PublishLimits();
 }
 
 std::string TSpinEdit::Text() const {
@@ -98,6 +98,6 @@ void TSpinEdit::SetText(const std::string& text) {
     qt::QtOf<qt::TQtSpinEdit>(*this).lineEdit()->setText(qt::ToQt(text));
 }
 
-void TSpinEdit::Changed() { qt::QtOf<qt::TQtSpinEdit>(*this).Publish(); }
+void TSpinEdit::PublishLimits() { qt::QtOf<qt::TQtSpinEdit>(*this).Publish(); }
 
 }  // namespace korvella::platform

@@ -17,7 +17,7 @@ class TSpinWindow final : public TWindow {
 public:
     explicit TSpinWindow(TSpinEdit& owner) : TWindow(owner), m_spin(owner) {
         Create(WC_EDITW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-        SendMessageW(Handle(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        SendMessageW(Handle(), EM_SETLIMITTEXT, win32::kNoTextLimit, 0);
         // No buddy and no range of its own: the up-down only reports which arrow was
         // pressed. Its range is set to something where both arrows can move, so that the
         // sign of its delta says which one it was (with none set, it counts backwards).
@@ -139,6 +139,6 @@ void TSpinEdit::SetText(const std::string& text) {
 }
 
 // The edit and the up-down publish their own text and state to screen readers.
-void TSpinEdit::Changed() {}
+void TSpinEdit::PublishLimits() {}
 
 }  // namespace korvella::platform
