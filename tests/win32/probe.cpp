@@ -358,8 +358,8 @@ std::string TimeTexts(const std::wstring& locale) {
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(font);
-    if (!ok) return "{\"ok\":false}";
-    return "{\"ok\":true,\"texts\":[" + texts + "],\"width\":" + std::to_string(widest) + "}";
+    if (!ok) return R"({"ok":false})";
+    return R"({"ok":true,"texts":[)" + texts + R"(],"width":)" + std::to_string(widest) + "}";
 }
 
 std::string Run(const std::string& line, bool& quit) {
