@@ -23,7 +23,7 @@ public:
     void SetPicture(TPicture picture) {
         m_picture = picture;
         m_drawn.reset();
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
 
     void SetName(const std::string& name) {
