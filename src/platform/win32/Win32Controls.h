@@ -284,8 +284,10 @@ public:
     void ReserveWidth(int outerWidth);
     // Shows the window at its place, with the focus on the first control.
     void Show();
-    // Tab, Shift+Tab, Ctrl+Tab and Ctrl+Shift+Tab, wherever the focus is in this window.
-    void TabKey(bool control, bool shift);
+    // Tab and Shift+Tab, wherever the focus is in this window.
+    void TabKey(bool shift);
+    // A page key, wherever the focus is in this window: the pages turned by `step`.
+    void TurnPage(int step);
     // The control of this form whose window holds the focus.
     [[nodiscard]] TControl* FocusedControl() const;
     [[nodiscard]] int NextId() noexcept { return ++m_lastId; }
@@ -311,6 +313,8 @@ private:
     void ApplyFontToAll();
     void MakeIcons();
     void DensityChanged(int dpi, const RECT* suggested);
+    // Whether Tab stops at `control` now: it takes the focus, is shown and enabled.
+    [[nodiscard]] static bool IsStop(const TControl& control);
     [[nodiscard]] std::vector<TControl*> Stops() const;
     void FocusFirst();
     // Back to the control that had the focus when the window was left, or the first one.
