@@ -86,9 +86,9 @@ public:
     void ReserveClientWidth(int width);
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) noexcept override;
+    void resizeEvent(QResizeEvent* event) noexcept override;
+    void showEvent(QShowEvent* event) noexcept override;
 
 private:
     void FocusChanged(QWidget* now);
@@ -120,9 +120,10 @@ public:
     int m_maxWidth = 0;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) noexcept override;
 
 private:
+    void Paint(QPaintEvent* event);
     [[nodiscard]] int TextWidth() const;
 
     // How far the caption is drawn to the left of the label's edge, in its pixels.
@@ -139,10 +140,11 @@ public:
     TQtEdit(TEdit& edit, QWidget* parent);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) noexcept override;
+    void inputMethodEvent(QInputMethodEvent* event) noexcept override;
 
 private:
+    void KeyPress(QKeyEvent* event);
     void RaiseKeyPress(const QString& text);
 
     TEdit& m_edit;
@@ -155,7 +157,7 @@ public:
     void FitCaption();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) noexcept override;
 };
 
 class TQtGroupBox final : public QGroupBox, public TQtImpl {
@@ -163,7 +165,10 @@ public:
     TQtGroupBox(TGroupBox& groupBox, QWidget* parent);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) noexcept override;
+
+private:
+    void Paint();
 };
 
 class TQtPageControl final : public QTabWidget, public TQtImpl {
@@ -188,9 +193,11 @@ public:
     TAnnouncer* m_announcer;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* event) noexcept override;
 
 private:
+    void Show(QShowEvent* event);
+
     bool m_shown = false;
 };
 
@@ -206,14 +213,17 @@ public:
     TPicture m_picture;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) noexcept override;
+
+private:
+    void Paint();
 };
 
 class TQtSpinEdit final : public QAbstractSpinBox, public TQtImpl {
 public:
     TQtSpinEdit(TSpinEdit& spinEdit, QWidget* parent);
 
-    void stepBy(int steps) override;
+    void stepBy(int steps) noexcept override;
     // Qt's accessible spin box reads the properties "value", "minimum", "maximum" and the step
     // ("stepSize", newer Qt "singleStep"), which a plain QAbstractSpinBox lacks; they are kept
     // in step with the text and the limits here.
@@ -222,21 +232,14 @@ public:
     using QAbstractSpinBox::lineEdit;
 
 protected:
-    [[nodiscard]] StepEnabled stepEnabled() const override;
-    QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    [[nodiscard]] StepEnabled stepEnabled() const noexcept override;
+    QValidator::State validate(QString& input, int& pos) const noexcept override;
+    void fixup(QString& input) const noexcept override;
+    void keyPressEvent(QKeyEvent* event) noexcept override;
+    void wheelEvent(QWheelEvent* event) noexcept override;
 
 private:
     TSpinEdit& m_spinEdit;
 };
-
-// The control's own widget class, for its back end's member functions. Checked: a control of
-// another kind throws rather than be misread.
-template <typename TWidget>
-[[nodiscard]] TWidget& QtOf(const TControl& control) {
-    return dynamic_cast<TWidget&>(control.Impl());
-}
 
 }  // namespace korvella::platform::qt

@@ -45,9 +45,7 @@ TRect TQtImpl::ClientRect() const { return TRect{0, 0, m_widget.width(), m_widge
 
 void TQtImpl::Focus() { m_widget.setFocus(Qt::OtherFocusReason); }
 
-QWidget& WidgetOf(const TControl& control) {
-    return dynamic_cast<TQtImpl&>(control.Impl()).Widget();
-}
+QWidget& WidgetOf(const TControl& control) { return ImplOf<TQtImpl>(control).Widget(); }
 
 TControl* ControlOf(QWidget* widget) {
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
@@ -90,8 +88,10 @@ int ScreenPixelsPerInch() {
 
 TQtForm::TQtForm(TForm& form) : QWidget(nullptr), TQtImpl(form, *this), m_form(form) {
     InstallAccessibility();
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
-                                [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            Guarded("TQtForm focusChanged", [&] { FocusChanged(now); });
+        });
 }
 
 TQtForm::~TQtForm() { Detach(); }
@@ -115,10 +115,12 @@ void TQtForm::Place(const TRect& rect) {
     m_devicePixelRatio = devicePixelRatioF();
 }
 
-bool TQtForm::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::ScreenChangeInternal) ScreenChanged();
-    return handled;
+bool TQtForm::event(QEvent* event) noexcept {
+    return Guarded("TQtForm::event", [&] {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::ScreenChangeInternal) ScreenChanged();
+        return handled;
+    });
 }
 
 void TQtForm::ScreenChanged() {
@@ -147,7 +149,8 @@ void TQtForm::ScreenChanged() {
                            .expandedTo(least);
     setMinimumSize(least);
     QMetaObject::invokeMethod(
-        this, [this, kept] { resize(kept); }, Qt::QueuedConnection);
+        this, [this, kept] { Guarded("TQtForm screen change", [&] { resize(kept); }); },
+        Qt::QueuedConnection);
 }
 
 void TQtForm::ReserveClientWidth(int width) {
@@ -162,18 +165,22 @@ void TQtForm::FocusChanged(QWidget* now) {
     m_form.FocusMovedTo(ControlOf(now));
 }
 
-void TQtForm::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const std::function<void(TControl&)> align = [&align](TControl& control) {
-        if (control.Align() != TAlign::alNone) control.ApplyBounds();
-        for (TControl* child : control.Controls()) align(*child);
-    };
-    for (TControl* child : m_form.Controls()) align(*child);
+void TQtForm::resizeEvent(QResizeEvent* event) noexcept {
+    Guarded("TQtForm::resizeEvent", [&] {
+        QWidget::resizeEvent(event);
+        const std::function<void(TControl&)> align = [&align](TControl& control) {
+            if (control.Align() != TAlign::alNone) control.ApplyBounds();
+            for (TControl* child : control.Controls()) align(*child);
+        };
+        for (TControl* child : m_form.Controls()) align(*child);
+    });
 }
 
-void TQtForm::showEvent(QShowEvent* event) {
-    if (!m_tabOrderApplied) ApplyTabOrder();
-    QWidget::showEvent(event);
+void TQtForm::showEvent(QShowEvent* event) noexcept {
+    Guarded("TQtForm::showEvent", [&] {
+        if (!m_tabOrderApplied) ApplyTabOrder();
+        QWidget::showEvent(event);
+    });
 }
 
 void TQtForm::ApplyTabOrder() {
@@ -193,7 +200,6 @@ void TQtForm::ApplyTabOrder() {
 
 }  // namespace qt
 
-using qt::QtOf;
 using qt::TQtForm;
 
 // ---- TForm ----
@@ -207,17 +213,17 @@ TForm::TForm(const char* name, int pixelsPerInch)
 }
 
 TForm::~TForm() {
-    QtOf<TQtForm>(*this).Detach();
+    ImplOf<TQtForm>(*this).Detach();
     // Controls forget themselves as they go, so they must go while the form is whole.
     DestroyControls();
 }
 
 void TForm::SetCaption(const std::string& caption) {
-    QtOf<TQtForm>(*this).setWindowTitle(qt::ToQt(caption));
+    ImplOf<TQtForm>(*this).setWindowTitle(qt::ToQt(caption));
 }
 
 void TForm::SetColor(TColor color) {
-    auto& form = QtOf<TQtForm>(*this);
+    auto& form = ImplOf<TQtForm>(*this);
     if (color == clBtnFace) {
         form.setBackgroundRole(QPalette::Button);
     } else {
@@ -237,23 +243,26 @@ void TForm::SetFont(const std::string& name, int points) {
                                            : qt::ToQt(name));
     font.setPixelSize(
         static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
-    QtOf<TQtForm>(*this).setFont(font);
+    ImplOf<TQtForm>(*this).setFont(font);
 }
 
 void TForm::SetIcon(TPicture icon) {
     QIcon qicon;
     for (const TBitmap& drawing : icon) qicon.addPixmap(QPixmap::fromImage(qt::ImageOf(drawing)));
-    QtOf<TQtForm>(*this).setWindowIcon(qicon);
+    ImplOf<TQtForm>(*this).setWindowIcon(qicon);
 }
 
 void TForm::SetActiveControl(TControl* control) {
     if (control != nullptr) control->SetFocus();
 }
 
-bool TForm::Active() const { return QtOf<TQtForm>(*this).isActiveWindow(); }
+bool TForm::Active() const { return ImplOf<TQtForm>(*this).isActiveWindow(); }
 
 void TForm::PostCall(TNotifyEvent call) {
-    QMetaObject::invokeMethod(&QtOf<TQtForm>(*this), std::move(call), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &ImplOf<TQtForm>(*this),
+        [call = std::move(call)] { Guarded("TForm::PostCall", [&] { call(); }); },
+        Qt::QueuedConnection);
 }
 
 // ---- TApplication ----

@@ -221,7 +221,11 @@ void TQtLabel::ScrollTo(qsizetype at) {
     update();
 }
 
-void TQtLabel::paintEvent(QPaintEvent* event) {
+void TQtLabel::paintEvent(QPaintEvent* event) noexcept {
+    Guarded("TQtLabel::paintEvent", [&] { Paint(event); });
+}
+
+void TQtLabel::Paint(QPaintEvent* event) {
     if (!m_layout || m_edges.empty()) {
         QLabel::paintEvent(event);
         return;
@@ -248,7 +252,9 @@ TQtEdit::TQtEdit(TEdit& edit, QWidget* parent)
     // No length limit: QLineEdit would otherwise stop at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (m_edit.OnChange) m_edit.OnChange();
+        Guarded("TEdit::OnChange", [&] {
+            if (m_edit.OnChange) m_edit.OnChange();
+        });
     });
 }
 
@@ -257,7 +263,11 @@ void TQtEdit::RaiseKeyPress(const QString& text) {
     for (const char32_t c : text.toUcs4()) m_edit.OnKeyPress(c);
 }
 
-void TQtEdit::keyPressEvent(QKeyEvent* event) {
+void TQtEdit::keyPressEvent(QKeyEvent* event) noexcept {
+    Guarded("TQtEdit::keyPressEvent", [&] { KeyPress(event); });
+}
+
+void TQtEdit::KeyPress(QKeyEvent* event) {
     if (IsKeypadDecimal(*event)) {
         // A sentence is typed on the keypad alone, so here its decimal key is the full stop
         // whatever the layout gives (the layout option kpdl:dot, for this box only).
@@ -281,10 +291,12 @@ void TQtEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void TQtEdit::inputMethodEvent(QInputMethodEvent* event) {
-    // Text composed through an input method is typed too.
-    RaiseKeyPress(event->commitString());
-    QLineEdit::inputMethodEvent(event);
+void TQtEdit::inputMethodEvent(QInputMethodEvent* event) noexcept {
+    Guarded("TQtEdit::inputMethodEvent", [&] {
+        // Text composed through an input method is typed too.
+        RaiseKeyPress(event->commitString());
+        QLineEdit::inputMethodEvent(event);
+    });
 }
 
 // ---- TQtButton ----
@@ -293,18 +305,22 @@ TQtButton::TQtButton(TButton& button, QWidget* parent)
     : QPushButton(parent), TQtImpl(button, *this) {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [&button] {
-        if (button.OnClick) button.OnClick();
+        Guarded("TButton::OnClick", [&] {
+            if (button.OnClick) button.OnClick();
+        });
     });
 }
 
-void TQtButton::keyPressEvent(QKeyEvent* event) {
-    // Enter with no Shift, Ctrl or Alt held clicks the focused button, as on the classic
-    // platform; Qt's buttons take only Space.
-    if (IsEnter(*event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+void TQtButton::keyPressEvent(QKeyEvent* event) noexcept {
+    Guarded("TQtButton::keyPressEvent", [&] {
+        // Enter with no Shift, Ctrl or Alt held clicks the focused button, as on the classic
+        // platform; Qt's buttons take only Space.
+        if (IsEnter(*event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    });
 }
 
 void TQtButton::Place(const TRect& rect) {
@@ -336,7 +352,11 @@ void TQtButton::FitCaption() {
 TQtGroupBox::TQtGroupBox(TGroupBox& groupBox, QWidget* parent)
     : QGroupBox(parent), TQtImpl(groupBox, *this) {}
 
-void TQtGroupBox::paintEvent(QPaintEvent*) {
+void TQtGroupBox::paintEvent(QPaintEvent*) noexcept {
+    Guarded("TQtGroupBox::paintEvent", [&] { Paint(); });
+}
+
+void TQtGroupBox::Paint() {
     // Drawn as on the classic platform, for which the children's places were designed: an
     // etched frame whose top line runs through the middle of the caption, broken behind it.
     // Qt's styles put the caption above the frame, which pushes the frame onto the first row.
@@ -378,7 +398,6 @@ void TQtGroupBox::paintEvent(QPaintEvent*) {
 }  // namespace qt
 
 using qt::FromQt;
-using qt::QtOf;
 using qt::ToQt;
 
 // ---- TLabel ----
@@ -387,15 +406,15 @@ TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<qt::TQtLabel>(*this, qt::ParentWidget(parent)));
 }
 
-std::string TLabel::Caption() const { return FromQt(QtOf<qt::TQtLabel>(*this).text()); }
+std::string TLabel::Caption() const { return FromQt(ImplOf<qt::TQtLabel>(*this).text()); }
 
 void TLabel::SetCaption(const std::string& caption) {
-    QtOf<qt::TQtLabel>(*this).SetText(ToQt(caption));
+    ImplOf<qt::TQtLabel>(*this).SetText(ToQt(caption));
     ApplyBounds();
 }
 
 void TLabel::SetMaxWidth(int designWidth) {
-    QtOf<qt::TQtLabel>(*this).m_maxWidth = std::max(0, designWidth);
+    ImplOf<qt::TQtLabel>(*this).m_maxWidth = std::max(0, designWidth);
     ApplyBounds();
 }
 
@@ -405,16 +424,16 @@ void TLabel::ScrollInView(std::size_t index) {
     const qsizetype at =
         QString::fromUtf8(caption.data(), static_cast<qsizetype>(std::min(index, caption.size())))
             .size();
-    QtOf<qt::TQtLabel>(*this).ScrollTo(at);
+    ImplOf<qt::TQtLabel>(*this).ScrollTo(at);
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
-    QtOf<qt::TQtLabel>(*this).m_autoSize = autoSize;
+    ImplOf<qt::TQtLabel>(*this).m_autoSize = autoSize;
     ApplyBounds();
 }
 
 void TLabel::SetFontColor(TColor color) {
-    auto& label = QtOf<qt::TQtLabel>(*this);
+    auto& label = ImplOf<qt::TQtLabel>(*this);
     QPalette p = label.palette();
     if (IsSystemColor(color))
         p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
@@ -426,7 +445,7 @@ void TLabel::SetFontColor(TColor color) {
 }
 
 void TLabel::SetFocusControl(TControl* control) {
-    QtOf<qt::TQtLabel>(*this).setBuddy(control != nullptr ? &qt::WidgetOf(*control) : nullptr);
+    ImplOf<qt::TQtLabel>(*this).setBuddy(control != nullptr ? &qt::WidgetOf(*control) : nullptr);
 }
 
 // ---- TEdit ----
@@ -435,9 +454,9 @@ TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<qt::TQtEdit>(*this, qt::ParentWidget(parent)));
 }
 
-std::string TEdit::Text() const { return FromQt(QtOf<qt::TQtEdit>(*this).text()); }
+std::string TEdit::Text() const { return FromQt(ImplOf<qt::TQtEdit>(*this).text()); }
 
-void TEdit::SetText(const std::string& text) { QtOf<qt::TQtEdit>(*this).setText(ToQt(text)); }
+void TEdit::SetText(const std::string& text) { ImplOf<qt::TQtEdit>(*this).setText(ToQt(text)); }
 
 // ---- TButton ----
 
@@ -446,7 +465,7 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 void TButton::SetCaption(const std::string& caption) {
-    auto& button = QtOf<qt::TQtButton>(*this);
+    auto& button = ImplOf<qt::TQtButton>(*this);
     button.setText(ToQt(caption));
     button.FitCaption();
 }
@@ -458,7 +477,7 @@ TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 void TGroupBox::SetCaption(const std::string& caption) {
-    QtOf<qt::TQtGroupBox>(*this).setTitle(ToQt(caption));
+    ImplOf<qt::TQtGroupBox>(*this).setTitle(ToQt(caption));
 }
 
 }  // namespace korvella::platform
