@@ -125,12 +125,16 @@ protected:
 private:
     void Paint(QPaintEvent* event);
     [[nodiscard]] int TextWidth() const;
+    // Fills m_edges (and m_layout where the characters' own advances do not add up).
+    void MeasureEdges();
 
     // How far the caption is drawn to the left of the label's edge, in its pixels.
     int m_offset = 0;
-    // The caption's width, and where each of its characters starts: laid out once per caption
-    // and face, so that a keystroke in a long row costs no layout. Empty until needed.
+    // The caption's width, and where each of its characters starts: measured once per caption
+    // and face, so that a keystroke in a long row costs no layout. Empty until needed; the
+    // layout only for a caption whose glyphs pair up.
     mutable int m_textWidth = -1;
+    mutable qreal m_exactWidth = 0;
     std::vector<int> m_edges;
     std::unique_ptr<QTextLayout> m_layout;
 };

@@ -1,5 +1,6 @@
 // The Qt back end's labels, edits, buttons and group boxes.
 #include <QFontMetricsF>
+#include <QHash>
 #include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -156,9 +157,65 @@ TQtLabel::TQtLabel(TLabel& label, QWidget* parent) : QLabel(parent), TQtImpl(lab
     setForegroundRole(QPalette::WindowText);
 }
 
+namespace {
+
+// Every caption here reads left to right: fixed, so that Qt does not look for the direction
+// through the whole text (most of laying out a long row).
+QTextOption LeftToRight() {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    return option;
+}
+
+// Characters whose glyphs sit one after the other, each at its own advance: no marks, no
+// surrogates, no right-to-left script.
+[[nodiscard]] bool Simple(QChar c) {
+    return c.unicode() < 0x0590 && !c.isSurrogate() && !c.isMark();
+}
+
+}  // namespace
+
 int TQtLabel::TextWidth() const {
-    if (m_textWidth < 0) m_textWidth = fontMetrics().horizontalAdvance(text());
+    if (m_textWidth < 0) {
+        m_exactWidth = QFontMetricsF(font()).horizontalAdvance(text(), LeftToRight());
+        m_textWidth = static_cast<int>(std::lround(m_exactWidth));
+    }
     return m_textWidth;
+}
+
+void TQtLabel::MeasureEdges() {
+    const QString caption = text();
+    const std::size_t size = static_cast<std::size_t>(caption.size());
+    m_edges.clear();
+    m_edges.reserve(size + 1);
+    m_layout.reset();
+    // A row of digits and full stops: each character's edge is the sum of the advances before
+    // it, a few distinct characters measured once, where laying out the whole row would take
+    // milliseconds. That holds where nothing pairs glyphs (kerning, shaping): the sum then
+    // equals the whole text's width, which was measured already.
+    if (std::all_of(caption.begin(), caption.end(), Simple)) {
+        const QFontMetricsF metrics(font());
+        QHash<char16_t, qreal> advances;
+        qreal x = 0;
+        m_edges.push_back(0);
+        for (const QChar c : caption) {
+            auto it = advances.constFind(c.unicode());
+            if (it == advances.constEnd())
+                it = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+            x += *it;
+            m_edges.push_back(static_cast<int>(std::lround(x)));
+        }
+        if (TextWidth() >= 0 && std::abs(x - m_exactWidth) < 0.5) return;
+        m_edges.clear();
+    }
+    m_layout = std::make_unique<QTextLayout>(caption, font());
+    m_layout->setTextOption(LeftToRight());
+    m_layout->beginLayout();
+    const QTextLine line = m_layout->createLine();
+    m_layout->endLayout();
+    for (std::size_t i = 0; i <= size; ++i)
+        m_edges.push_back(static_cast<int>(std::lround(line.cursorToX(static_cast<int>(i)))));
 }
 
 void TQtLabel::Place(const TRect& rect) {
@@ -189,19 +246,7 @@ void TQtLabel::ScrollTo(qsizetype at) {
     const int full = TextWidth();
     int offset = 0;
     if (full > view) {
-        if (m_edges.empty()) {
-            m_layout = std::make_unique<QTextLayout>(caption, font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::NoWrap);
-            m_layout->setTextOption(option);
-            m_layout->beginLayout();
-            const QTextLine line = m_layout->createLine();
-            m_layout->endLayout();
-            m_edges.reserve(static_cast<std::size_t>(caption.size()) + 1);
-            for (qsizetype i = 0; i <= caption.size(); ++i)
-                m_edges.push_back(
-                    static_cast<int>(std::lround(line.cursorToX(static_cast<int>(i)))));
-        }
+        if (m_edges.empty()) MeasureEdges();
         at = std::clamp<qsizetype>(at, 0, caption.size());
         // The number before the next character, and the end of the one it starts (with the
         // full stop after it).
@@ -226,12 +271,12 @@ void TQtLabel::paintEvent(QPaintEvent* event) noexcept {
 }
 
 void TQtLabel::Paint(QPaintEvent* event) {
-    if (!m_layout || m_edges.empty()) {
+    if (m_edges.empty()) {
         QLabel::paintEvent(event);
         return;
     }
-    // A long caption laid out once: only the glyphs in view are drawn, where the whole
-    // caption's layout puts them, moved left by the offset.
+    // A long caption: only the characters in view are drawn, where the whole caption's edges
+    // put them, moved left by the offset.
     const auto first = std::upper_bound(m_edges.begin(), m_edges.end(), m_offset);
     const auto last = std::lower_bound(m_edges.begin(), m_edges.end(), m_offset + width());
     const int from = static_cast<int>(std::max<std::ptrdiff_t>(0, first - m_edges.begin() - 1));
@@ -241,6 +286,13 @@ void TQtLabel::Paint(QPaintEvent* event) {
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QPointF origin(contentsRect().left() - m_offset, contentsRect().top());
+    if (!m_layout) {
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(origin + QPointF(m_edges[static_cast<std::size_t>(from)],
+                                          QFontMetricsF(font()).ascent()),
+                         text().mid(from, to - from));
+        return;
+    }
     for (const QGlyphRun& run : m_layout->lineAt(0).glyphRuns(from, to - from))
         painter.drawGlyphRun(origin, run);
 }
