@@ -19,6 +19,9 @@ test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
 # Dark and light GTK themes and qt6ct for the colour and style tests; fonts for the Arabic and
 # Japanese time stamps.
 test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
+# The keypad under an input method (ibus with the layout's xkb engine, GNOME's path), and X
+# clients under weston for the window where the compositor draws no title bar.
+test_packages+=(ibus xwayland)
 # The Windows build, cross-compiled here, and its tests under wine on a virtual display.
 windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
