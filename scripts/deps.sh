@@ -7,7 +7,7 @@ set -euo pipefail
 
 # python3 turns the artwork into compiled-in pixels at build time.
 build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-                fonts-liberation qt6-wayland python3
+                fonts-liberation qt6-wayland libwayland-dev python3
                 dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core

@@ -313,9 +313,10 @@ def is_sentence(text, count=None):
     return numbers is not None and (count is None or len(numbers) == count)
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
-                          text=True).stdout.strip()
+def xdotool(*args, env=None):
+    """xdotool on the tests' X display, or on the one `env` names."""
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                          env=env).stdout.strip()
 
 
 # The keypad keys that type a sentence, by the keysym xdotool sends.
@@ -399,7 +400,9 @@ class Keyboard:
 class Korvella:
     """One run of the program, reached through its accessibility tree."""
 
-    def __init__(self, env=None):
+    def __init__(self, env=None, x_window=True):
+        """x_window=False: the window is not looked for on the X display (a test that finds it
+        through the compositor)."""
         import pyatspi  # needs the session bus of Display
         self.pyatspi = pyatspi
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -411,7 +414,8 @@ class Korvella:
         self.proc = subprocess.Popen([BINARY], env=environment, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         self.window_id = None
-        if "DISPLAY" in os.environ and environment.get("QT_QPA_PLATFORM") != "wayland":
+        if (x_window and "DISPLAY" in os.environ
+                and environment.get("QT_QPA_PLATFORM") != "wayland"):
             self.window_id = wait_for(self._find_window, 20, "the Korvella window")
         if environment.get("QT_QPA_PLATFORMTHEME") == "gtk3":
             # A test run under the GTK platform theme must have it: a missing plugin would

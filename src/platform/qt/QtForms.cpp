@@ -13,10 +13,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/QtControls.h"
+#include "platform/qt/QtSession.h"
 #include "platform/qt/QtStartupMessages.h"
 
 namespace korvella::platform {
@@ -326,6 +328,9 @@ void TApplication::Initialize() {
         // and screen readers would find nothing. It stays off while Qt starts; the user's
         // setting is back afterwards.
         const qt::TEnvironmentOverride noGtkBridge("NO_AT_BRIDGE", "1");
+        std::optional<qt::TEnvironmentOverride> platform;
+        if (const char* chosen = qt::PlatformForSession())
+            platform.emplace("QT_QPA_PLATFORM", chosen);
         impl.m_app = std::make_unique<QApplication>(impl.m_argc, impl.m_argv);
     }
     // The Wayland app id, and the name docks match the window to its launcher by.
