@@ -1,7 +1,7 @@
 // The Qt back end's labels, edits, buttons and group boxes.
 #include <QFontMetricsF>
-#include <QHash>
 #include <QGlyphRun>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
