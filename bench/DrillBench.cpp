@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -59,6 +60,20 @@ void BM_CurrentTimeText(benchmark::State& state) {
     state.SetLabel(LocaleLabel());
 }
 BENCHMARK(BM_CurrentTimeText);
+
+// What the status line's width is reserved for at start: the locale's long time for every
+// sample time of day, then the timing messages made of them. Start-up pays this once.
+void BM_WidestStatusTexts(benchmark::State& state) {
+    std::size_t texts = 0;
+    for (auto _ : state) {
+        const auto widest = drill::TDrillController::WidestStatusTexts();
+        texts = widest.size();
+        benchmark::DoNotOptimize(widest.data());
+    }
+    state.counters["texts"] = static_cast<double>(texts);
+    state.SetLabel(LocaleLabel());
+}
+BENCHMARK(BM_WidestStatusTexts)->Unit(benchmark::kMicrosecond);
 
 // Type the sentence, press Enter: compare, clear, new sentence, message, stamps. The clock is
 // `clock`: a fixed text shows the drill's own share, the program's own clock what a user waits

@@ -3,6 +3,7 @@
 // of files; a target that finds a fault aborts, which fails the run.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,9 +28,7 @@ bool Replay(const std::filesystem::path& path) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int ReplayAll(int argc, char** argv) {
     int replayed = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path arg(argv[i]);
@@ -52,4 +51,16 @@ int main(int argc, char** argv) {
     }
     std::cerr << replayed << " inputs replayed\n";
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A folder that cannot be listed fails the run with its reason, not through terminate.
+    try {
+        return ReplayAll(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "replay: " << e.what() << "\n";
+        return 1;
+    }
 }

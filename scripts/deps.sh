@@ -3,6 +3,7 @@
 #   scripts/deps.sh build   what building and running the program needs
 #   scripts/deps.sh test    that, plus what the test suite needs (and the locales it tests under)
 #   scripts/deps.sh windows what cross-compiling and packing the Windows .exe needs
+#   scripts/deps.sh web     what building the browser build (Emscripten) and serving it needs
 set -euo pipefail
 
 # python3 turns the artwork into compiled-in pixels at build time.
@@ -22,18 +23,29 @@ test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
 # The keypad under an input method (ibus with the layout's xkb engine, GNOME's path), and X
 # clients under weston for the window where the compositor draws no title bar.
 test_packages+=(ibus xwayland)
+# A clock set to just before a change to summer time, for the status line's test across it;
+# the zones' rules, for it and the time samples' tests.
+test_packages+=(faketime tzdata)
+# The browser build's tests and benchmarks: headless Chromium driven through its DevTools
+# websocket, its screenshots read with PIL.
+test_packages+=(chromium python3-websocket python3-pil)
 # The Windows build, cross-compiled here, and its tests under wine on a virtual display.
 windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
                   x11-xserver-utils x11-xkb-utils xdotool imagemagick)
+# The browser build: Emscripten (with its node and acorn), and python3 to make the pages and
+# serve the folder.
+web_packages=(cmake make python3 emscripten nodejs node-acorn)
 test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R
-              ar_EG.UTF-8 ja_JP.UTF-8)
+              ar_EG.UTF-8 ja_JP.UTF-8 lzh_TW.UTF-8)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+    test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+                  "${web_packages[@]}") ;;
     windows) wanted=("${windows_build_packages[@]}") ;;
-    *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
+    web) wanted=("${web_packages[@]}") ;;
+    *) echo "usage: $0 [build|test|windows|web]" >&2; exit 2 ;;
 esac
 
 # Runs a command as root: directly when root, else through sudo. sudo resets the environment, so

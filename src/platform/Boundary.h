@@ -13,7 +13,11 @@ namespace korvella::platform {
 
 // Ends the program: `where` and `why` on one line of standard error, then std::terminate.
 [[noreturn]] inline void Fatal(const char* where, const char* why) noexcept {
-    std::fprintf(stderr, "korvella: fatal: %s: %s\n", where, why);
+    std::fputs("korvella: fatal: ", stderr);
+    std::fputs(where, stderr);
+    std::fputs(": ", stderr);
+    std::fputs(why, stderr);
+    std::fputc('\n', stderr);
     std::fflush(stderr);
     std::terminate();
 }

@@ -24,6 +24,25 @@ public:
     virtual void Focus() = 0;
 };
 
+// What the shared label asks of its back end's object, which derives from this besides
+// TControlImpl. The label keeps its caption, sizing and scroll position itself; its Place uses
+// TLabel::WidthFor and VisibleOffset.
+class TLabelImpl {
+public:
+    TLabelImpl() = default;
+    virtual ~TLabelImpl() = default;
+    TLabelImpl(const TLabelImpl&) = delete;
+    TLabelImpl& operator=(const TLabelImpl&) = delete;
+
+    // The toolkit's copy of the caption (what screen readers read) takes the label's; the
+    // label is placed again after this.
+    virtual void DoSetCaption(const std::string& caption) = 0;
+    // Draws the caption from the label's TLabel::ScrolledTo, by VisibleOffset.
+    virtual void DoScrollInView() = 0;
+    virtual void DoSetFontColor(TColor color) = 0;
+    virtual void DoSetFocusControl(TControl* control) = 0;
+};
+
 // The back end's object of `control` as the class it made for it. Each control's constructor
 // makes the one class its back end has for that kind, so a mismatch is a programming error: it
 // ends the program, naming the control, rather than be misread.

@@ -86,12 +86,17 @@ void TForm::SetPixelsPerInch(int pixelsPerInch) {
     if (pixelsPerInch <= 0 || pixelsPerInch == m_pixelsPerInch) return;
     m_pixelsPerInch = pixelsPerInch;
     m_textHeight = TextHeightFor(pixelsPerInch);
-    // Parents first, so that aligned children see their parent's new size.
-    const std::function<void(TControl&)> place = [&place](TControl& control) {
-        control.ApplyBounds();
-        for (TControl* child : control.Controls()) place(*child);
-    };
-    for (TControl* child : Controls()) place(*child);
+    PlaceControls();
+}
+
+void TForm::PlaceControls() {
+    ForEachControl(*this, [](TControl& control) { control.ApplyBounds(); });
+}
+
+void TForm::AlignControls() {
+    ForEachControl(*this, [](TControl& control) {
+        if (control.Align() != TAlign::alNone) control.ApplyBounds();
+    });
 }
 
 void TForm::DoCreate() {
@@ -100,17 +105,12 @@ void TForm::DoCreate() {
 
 std::vector<TControl*> TForm::TabSequence(const std::function<bool(const TControl&)>& stops) const {
     std::vector<TControl*> sequence;
-    const std::function<void(const TControl&)> walk = [&](const TControl& parent) {
-        std::vector<TControl*> children = parent.Controls();
-        std::stable_sort(
-            children.begin(), children.end(),
-            [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
-        for (TControl* child : children) {
-            if (stops(*child)) sequence.push_back(child);
-            walk(*child);
-        }
-    };
-    walk(*this);
+    ForEachControl(
+        *this,
+        [&](TControl& control) {
+            if (stops(control)) sequence.push_back(&control);
+        },
+        TWalkOrder::Tab);
     return sequence;
 }
 

@@ -3,15 +3,19 @@
 // This is the platform the window is written against, in the form toolkit's own vocabulary
 // (Caption, Text, OnEnter, ...), and it names no toolkit: a control holds its back end's
 // object (TControlImpl, defined by the back end in platform/qt/ or platform/win32/) instead of
-// being one, so the window compiles without any toolkit header. What all back ends share (the
-// scaling rule, the tab order, which control was last entered) is decided here; only drawing
-// and input are the back end's.
+// being one, so the window compiles without any toolkit header. What all back ends share is
+// decided in this layer: here the scaling rule, the walk over the control tree, the tab order,
+// aligned controls and which control was last entered; the readable colour and the drawing for
+// a density in Graphics.h; the keypad's decimal key in Keys.h; a label's sizing and the part
+// of a long caption in view in StdCtrls.h; the count box's range in Spin.h. Only drawing and
+// input are the back end's.
 //
 // Controls sit at their designed pixel rectangles, scaled by the form's text-height rule: the
 // layout was drawn for 96 pixels per inch and a text height of 13 pixels, and every position
 // and size is scaled by the ratio of the actual text height to 13.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +104,34 @@ private:
     int m_tabOrder;
 };
 
+// The order ForEachControl visits siblings in: as made, or as Tab visits them (by TabOrder,
+// ties as made).
+enum class TWalkOrder { Made, Tab };
+
+// Calls `visit(control)` for every control below `root`, depth first, each before its own
+// children (so that an aligned child placed in the visit sees its parent placed already).
+template <typename TVisit>
+void ForEachControl(const TControl& root, TVisit&& visit, TWalkOrder order = TWalkOrder::Made) {
+    const auto walk = [&visit, order](const auto& self, const TControl& parent) -> void {
+        if (order == TWalkOrder::Made) {
+            for (TControl* child : parent.Controls()) {
+                visit(*child);
+                self(self, *child);
+            }
+            return;
+        }
+        std::vector<TControl*> children = parent.Controls();
+        std::stable_sort(
+            children.begin(), children.end(),
+            [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+        for (TControl* child : children) {
+            visit(*child);
+            self(self, *child);
+        }
+    };
+    walk(walk, root);
+}
+
 class TForm : public TControl {
 public:
     static constexpr int kDesignPixelsPerInch = 96;
@@ -152,6 +184,11 @@ public:
     void Forget(const TControl* control) noexcept;
     // A new density (a move to another monitor): rescales every control.
     void SetPixelsPerInch(int pixelsPerInch);
+    // Places every control again, parents first (after a change of font or density).
+    void PlaceControls();
+    // After the client area's size has changed: places the aligned controls again, wherever
+    // they are in the tree, parents first.
+    void AlignControls();
 
 private:
     int m_pixelsPerInch;

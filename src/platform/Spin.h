@@ -2,16 +2,39 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/Forms.h"
 
 namespace korvella::platform {
 
+// The values a spin edit takes: from MinValue to MaxValue, the whole 32-bit range when they are
+// equal; limits given the wrong way round are taken in order.
+struct TSpinRange {
+    std::int32_t Lowest = 0;
+    std::int32_t Highest = 0;
+
+    [[nodiscard]] static constexpr TSpinRange Of(std::int32_t minValue,
+                                                 std::int32_t maxValue) noexcept {
+        if (minValue == maxValue)
+            return {std::numeric_limits<std::int32_t>::min(),
+                    std::numeric_limits<std::int32_t>::max()};
+        return minValue < maxValue ? TSpinRange{minValue, maxValue}
+                                   : TSpinRange{maxValue, minValue};
+    }
+    // `value` moved to the nearer end when it lies outside.
+    [[nodiscard]] constexpr std::int32_t Limit(std::int64_t value) const noexcept {
+        return static_cast<std::int32_t>(value < Lowest    ? Lowest
+                                         : value > Highest ? Highest
+                                                           : value);
+    }
+};
+
 // Its value and its text are one thing: reading Value parses the text (the runtime's
 // conversion; text that is not a number reads as MinValue), writing it replaces the text.
-// MinValue equal to MaxValue means no limit. The buttons and the Up and Down keys step by
-// Increment from the value as read; a held button repeats after 400 ms, then every 100 ms.
+// MinValue equal to MaxValue means no limit (TSpinRange). The buttons and the Up and Down keys step
+// by Increment from the value as read; a held button repeats after 400 ms, then every 100 ms.
 class TSpinEdit : public TControl {
 public:
     static constexpr int kRepeatDelayMs = 400;
@@ -37,9 +60,8 @@ public:
     void StepBy(int steps);
 
 private:
-    // The back end's: its published value and range follow these.
-    void Changed();
-    [[nodiscard]] std::int32_t Limited(std::int64_t value) const noexcept;
+    // The back end's: hands the range and step, as they are now, to screen readers.
+    void PublishLimits();
 
     std::int32_t m_minValue = 0;
     std::int32_t m_maxValue = 100;

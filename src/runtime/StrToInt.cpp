@@ -1,6 +1,7 @@
 #include "runtime/StrToInt.h"
 
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace korvella::runtime {
@@ -69,7 +70,7 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) noexcept 
 
 std::string IntToStr(std::int64_t value) {
     char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
     return std::string(buffer, result.ptr);
 }
 

@@ -17,9 +17,10 @@ namespace korvella::runtime {
 // locale that cannot be loaded falls back to the plain 24-hour form "%H:%M:%S".
 [[nodiscard]] std::string FormatLongTime(const std::tm& when, const char* localeName = "");
 
-// The user's long time text for a set of times that together reach the widest the format can
-// be: both halves of a 12-hour day, and each digit in every place. What a status line must have
-// room for, whatever the time.
+// The long time texts of the named locale (as FormatLongTime names it) for a set of times that
+// together reach the widest the format can write in any face (TimeSamples.h says which), each
+// text once; where the format names the zone, with each name the zone takes in the year from
+// today (standard and summer time). What a status line must have room for, whatever the time.
 [[nodiscard]] std::vector<std::string> LongTimeSamples(const char* localeName = "");
 
 // The current local time of day in the user's long time format. The user's locale is read

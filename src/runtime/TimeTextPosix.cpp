@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not <clocale>
+
+#include "runtime/TimeSamples.h"
 
 namespace korvella::runtime {
 namespace {
@@ -48,16 +51,31 @@ public:
 
     [[nodiscard]] std::string Format(const std::tm& when) const {
         if (m_loc != nullptr) {
-            const char* format = nl_langinfo_l(T_FMT, m_loc);
-            if (format == nullptr || *format == '\0') format = kPlainFormat;
-            if (auto text = ToUtf8(Strftime(format, when, m_loc))) return *std::move(text);
+            if (auto text = ToUtf8(Strftime(TimeFormat(), when, m_loc))) return *std::move(text);
         }
         // Without a usable locale, or with text the charset cannot read: the C locale's form,
         // which is ASCII and so valid UTF-8.
         return Strftime(kPlainFormat, when, nullptr);
     }
 
+    // Does the format write numbers in the locale's own numerals (%O: its table of alternative
+    // digits, which may be words) rather than digit by digit?
+    [[nodiscard]] bool WritesOwnNumerals() const {
+        if (m_loc == nullptr) return false;
+        const char* digits = nl_langinfo_l(ALT_DIGITS, m_loc);
+        if (digits == nullptr || *digits == '\0') return false;
+        std::string format = TimeFormat();
+        // %r is the locale's 12-hour form, which is a format of its own.
+        if (format.find("%r") != std::string::npos) format += nl_langinfo_l(T_FMT_AMPM, m_loc);
+        return format.find("%O") != std::string::npos;
+    }
+
 private:
+    [[nodiscard]] const char* TimeFormat() const {
+        const char* format = nl_langinfo_l(T_FMT, m_loc);
+        return format == nullptr || *format == '\0' ? kPlainFormat : format;
+    }
+
     static constexpr const char* kPlainFormat = "%H:%M:%S";
     // iconv_open reports failure as (iconv_t)-1.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
@@ -66,8 +84,8 @@ private:
     static std::string Strftime(const char* format, const std::tm& when, locale_t loc) {
         char buffer[128];
         const std::size_t length = loc != nullptr
-                                       ? strftime_l(buffer, sizeof buffer, format, &when, loc)
-                                       : std::strftime(buffer, sizeof buffer, format, &when);
+                                       ? strftime_l(buffer, std::size(buffer), format, &when, loc)
+                                       : std::strftime(buffer, std::size(buffer), format, &when);
         return std::string(buffer, length);
     }
 
@@ -99,6 +117,42 @@ private:
     iconv_t m_toUtf8 = kNoConverter;
 };
 
+bool SameZone(const std::tm& a, const std::tm& b) noexcept {
+    return a.tm_isdst == b.tm_isdst && a.tm_gmtoff == b.tm_gmtoff &&
+           std::strcmp(a.tm_zone != nullptr ? a.tm_zone : "",
+                       b.tm_zone != nullptr ? b.tm_zone : "") == 0;
+}
+
+// One local date for each way the format writes the zone in the year from today: a format that
+// names the zone (or its offset) writes a standard and a summer time name, and a run of the
+// program may go on across the change. Formats that leave the zone out get today alone.
+std::vector<std::tm> ZoneDaysOfTheYear(const TTimeLocale& locale) {
+    constexpr std::time_t kDay = 24 * 60 * 60;
+    // A zone's rules change its name for weeks or months at a time; a day's step finds each.
+    constexpr int kDays = 366;
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::tm> zones;
+    std::vector<std::tm> days;
+    std::vector<std::string> probes;
+    for (int day = 0; day <= kDays; ++day) {
+        const std::time_t when = now + day * kDay;
+        std::tm local{};
+        if (localtime_r(&when, &local) == nullptr) break;
+        bool seen = false;
+        for (const std::tm& zone : zones) seen = seen || SameZone(zone, local);
+        if (seen) continue;
+        zones.push_back(local);
+        // Two zones the format writes alike (it names neither) need one set of samples.
+        std::tm probe = local;
+        probe.tm_hour = probe.tm_min = probe.tm_sec = 0;
+        std::string text = locale.Format(probe);
+        if (std::find(probes.begin(), probes.end(), text) != probes.end()) continue;
+        probes.push_back(std::move(text));
+        days.push_back(local);
+    }
+    return days;
+}
+
 }  // namespace
 
 std::string FormatLongTime(const std::tm& when, const char* localeName) {
@@ -107,22 +161,15 @@ std::string FormatLongTime(const std::tm& when, const char* localeName) {
 
 std::vector<std::string> LongTimeSamples(const char* localeName) {
     const TTimeLocale locale(localeName);
-    // Today's date and zone, so that a format naming the zone names the one the stamps will.
-    const std::time_t now = std::time(nullptr);
-    std::tm when{};
-    localtime_r(&now, &when);
+    const bool everyMinute = locale.WritesOwnNumerals();
     std::vector<std::string> samples;
-    const auto add = [&](int hour, int minuteAndSecond) {
-        when.tm_hour = hour;
-        when.tm_min = when.tm_sec = minuteAndSecond;
-        samples.push_back(locale.Format(when));
-    };
-    // Every hour (both halves of a 12-hour day, every hour digit) with every minute, the
-    // seconds the same: each tens digit meets each units digit beside every hour.
-    for (int hour = 0; hour < 24; ++hour)
-        for (int value = 0; value < 60; ++value) add(hour, value);
-    std::sort(samples.begin(), samples.end());
-    samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
+    for (std::tm when : ZoneDaysOfTheYear(locale))
+        ForEachSampleTime(everyMinute, [&](int hour, int minuteAndSecond) {
+            when.tm_hour = hour;
+            when.tm_min = when.tm_sec = minuteAndSecond;
+            samples.push_back(locale.Format(when));
+        });
+    KeepDistinct(samples);
     return samples;
 }
 

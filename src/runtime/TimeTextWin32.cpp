@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
+#include "runtime/TimeSamples.h"
 #include "runtime/TimeText.h"
 
 namespace korvella::runtime {
@@ -27,7 +29,7 @@ std::string Narrow(const wchar_t* text, int length) {
 
 std::string Plain(int hour, int minute, int second) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hour, minute, second);
+    std::snprintf(buffer, std::size(buffer), "%02d:%02d:%02d", hour, minute, second);
     return buffer;
 }
 
@@ -46,7 +48,8 @@ bool LocaleFor(const char* name, std::wstring& wide, const wchar_t*& locale) {
 
 std::string Format(const wchar_t* locale, const SYSTEMTIME& time) {
     wchar_t buffer[128];
-    const int written = GetTimeFormatEx(locale, 0, &time, nullptr, buffer, 128);
+    const int written =
+        GetTimeFormatEx(locale, 0, &time, nullptr, buffer, static_cast<int>(std::size(buffer)));
     if (written <= 1) return Plain(time.wHour, time.wMinute, time.wSecond);
     return Narrow(buffer, written - 1);
 }
@@ -78,21 +81,16 @@ std::vector<std::string> LongTimeSamples(const char* localeName) {
     const wchar_t* locale = nullptr;
     const bool known = LocaleFor(localeName, wide, locale);
     std::vector<std::string> samples;
-    // Every hour (both halves of a 12-hour day, every digit an hour can show in either
-    // place), each with minutes and seconds that put one digit in both of their places (the
-    // tens only go to 5).
-    for (int hour = 0; hour < 24; ++hour)
-        for (int digit = 0; digit < 10; ++digit) {
-            const int minute = std::min(digit, 5) * 10 + digit;
-            std::tm when{};
-            when.tm_hour = hour;
-            when.tm_min = minute;
-            when.tm_sec = minute;
-            const SYSTEMTIME time = FromTm(when);
-            std::string text = known ? Format(locale, time) : Plain(hour, minute, minute);
-            if (std::find(samples.begin(), samples.end(), text) == samples.end())
-                samples.push_back(std::move(text));
-        }
+    // Windows' time formats write digits only, and name no zone.
+    ForEachSampleTime(false, [&](int hour, int minuteAndSecond) {
+        std::tm when{};
+        when.tm_hour = hour;
+        when.tm_min = when.tm_sec = minuteAndSecond;
+        const SYSTEMTIME time = FromTm(when);
+        samples.push_back(known ? Format(locale, time)
+                                : Plain(hour, minuteAndSecond, minuteAndSecond));
+    });
+    KeepDistinct(samples);
     return samples;
 }
 

@@ -58,6 +58,9 @@ class Practice(unittest.TestCase):
         texts = ["Korvella", "Версия 1.0", "Автор:Korvella", "www.korvella.example"]
         self.app.show_page("О программе",
                            lambda: [n.name for n in self.app.showing_page_labels()] == texts)
+        # The name and the version agree with the window's caption "Korvella v1.0".
+        caption = "%s v%s" % (texts[0], texts[1][len("Версия "):])
+        self.assertIsNotNone(self.app.find_role("frame", caption), "no window named %r" % caption)
         showing = self.app.pyatspi.STATE_SHOWING
         self.assertEqual(self.app.find_role("link"), None, "the address is plain text")
         self.app.save_screenshot(display, "about.png")

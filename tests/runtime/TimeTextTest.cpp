@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <ostream>
-#include <regex>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +26,7 @@
 #include <unistd.h>
 #endif
 
+#include "runtime/TimeSamples.h"
 #include "runtime/TimeText.h"
 
 namespace {
@@ -50,6 +59,150 @@ void PrintTo(const TLocaleCase& c, std::ostream* os) {
 
 class LongTimeFormat : public ::testing::TestWithParam<TLocaleCase> {};
 
+// How a locale writes the time of day, to check a text against the clock: {H} the hour 00-23,
+// {G} 0-23, {I} 01-12, {h} 1-12, {M} and {S} the minutes and seconds 00-59, {m} and {s} 0-59,
+// {p} the marker of the day's half (`am` before noon, `pm` after).
+struct TFormCase {
+    const char* locale;
+    const char* form;
+    const char* am = "";
+    const char* pm = "";
+};
+
+std::string Written(const TFormCase& c, int hour, int minute, int second) {
+    std::string text;
+    const auto number = [&text](int value, bool padded) {
+        if (padded && value < 10) text += '0';
+        text += std::to_string(value);
+    };
+    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+    for (const char* f = c.form; *f != '\0'; ++f) {
+        if (*f != '{') {
+            text += *f;
+            continue;
+        }
+        const char field = f[1];
+        f += 2;  // the closing brace
+        switch (field) {
+            case 'H':
+                number(hour, true);
+                break;
+            case 'G':
+                number(hour, false);
+                break;
+            case 'I':
+                number(twelve, true);
+                break;
+            case 'h':
+                number(twelve, false);
+                break;
+            case 'M':
+                number(minute, true);
+                break;
+            case 'm':
+                number(minute, false);
+                break;
+            case 'S':
+                number(second, true);
+                break;
+            case 's':
+                number(second, false);
+                break;
+            case 'p':
+                text += hour < 12 ? c.am : c.pm;
+                break;
+            default:
+                ADD_FAILURE() << "no field {" << field << "} in " << c.form;
+        }
+    }
+    return text;
+}
+
+// A made-up face: a width for every byte of UTF-8 text (a character is as wide as its bytes).
+using TFace = std::array<int, 256>;
+
+// Faces whose digits (and markers and names) rank in many orders: each digit in turn the
+// widest of digits otherwise alike, then faces with a random width for every byte. The widest
+// time of day is a different one in each.
+std::vector<TFace> Faces() {
+    std::vector<TFace> faces;
+    for (int widest = 0; widest < 10; ++widest) {
+        TFace face;
+        face.fill(2);
+        face[static_cast<unsigned char>('0' + widest)] = 3;
+        faces.push_back(face);
+    }
+    std::mt19937 random(7919);
+    std::uniform_int_distribution<int> width(1, 16);
+    for (int i = 0; i < 24; ++i) {
+        TFace face;
+        for (int& w : face) w = width(random);
+        faces.push_back(face);
+    }
+    return faces;
+}
+
+// The widest of `texts` in each face.
+std::vector<int> Widest(const std::vector<std::string>& texts, const std::vector<TFace>& faces) {
+    std::vector<int> widest(faces.size(), 0);
+    // Plain pointers: a day's texts are many, and the tests are built unoptimised.
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const int* face = faces[i].data();
+        int most = 0;
+        for (const std::string& text : texts) {
+            const char* bytes = text.data();
+            int width = 0;
+            for (std::size_t b = 0, n = text.size(); b < n; ++b)
+                width += face[static_cast<unsigned char>(bytes[b])];
+            most = std::max(most, width);
+        }
+        widest[i] = most;
+    }
+    return widest;
+}
+
+// The locale's long time for every second of a day (today's date, where the format shows
+// one), as the system formats it: what the samples are checked against.
+std::vector<std::string> EveryTextOfTheDay(const char* locale);
+
+// The samples reach the widest time of day the locale writes, in every face, and are texts the
+// locale writes, each once.
+void ExpectSamplesReachTheWidest(const char* locale) {
+    SCOPED_TRACE(locale);
+    const std::vector<std::string> samples = LongTimeSamples(locale);
+    const std::vector<std::string> day = EveryTextOfTheDay(locale);
+    ASSERT_FALSE(day.empty());
+    const std::vector<TFace> faces = Faces();
+    EXPECT_EQ(Widest(samples, faces), Widest(day, faces)) << samples.size() << " samples";
+    std::set<std::string> unseen(samples.begin(), samples.end());
+    EXPECT_EQ(unseen.size(), samples.size()) << "a text measured twice";
+    for (const std::string& text : day) unseen.erase(text);
+    EXPECT_TRUE(unseen.empty()) << "not a time of day: " << *unseen.begin();
+}
+
+// The sample rule itself, in forms beyond the locales' own: a user's own format on Windows may
+// drop the leading zeros, and markers may stand first and differ in width.
+TEST(SampleTimes, ReachTheWidestInEveryForm) {
+    const TFormCase forms[] = {
+        {"", "{H}:{M}:{S}"},
+        {"", "{h}:{M}:{S} {p}", "AM", "PM"},
+        {"", "{G}:{m}:{s}"},
+        {"", "{p} {h}:{m}:{s}", "午前", "午後"},
+    };
+    const std::vector<TFace> faces = Faces();
+    for (const TFormCase& form : forms) {
+        SCOPED_TRACE(form.form);
+        std::vector<std::string> samples;
+        korvella::runtime::ForEachSampleTime(false, [&](int hour, int minuteAndSecond) {
+            samples.push_back(Written(form, hour, minuteAndSecond, minuteAndSecond));
+        });
+        std::vector<std::string> day;
+        for (int second = 0; second < 24 * 60 * 60; ++second)
+            day.push_back(Written(form, second / 3600, second / 60 % 60, second % 60));
+        EXPECT_EQ(Widest(samples, faces), Widest(day, faces)) << samples.size() << " samples";
+    }
+}
+
 #ifndef _WIN32
 
 bool LocaleAvailable(const char* name) {
@@ -66,63 +219,117 @@ TEST_P(LongTimeFormat, FollowsTheLocale) {
     EXPECT_EQ(FormatLongTime(At(c.hour, c.minute, c.second), c.locale), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LongTimeFormat,
-                         ::testing::Values(TLocaleCase{"C", 13, 5, 9, "13:05:09"},
-                                           TLocaleCase{"C", 0, 0, 0, "00:00:00"},
-                                           TLocaleCase{"en_US.UTF-8", 13, 5, 9, "01:05:09 PM"},
-                                           TLocaleCase{"en_US.UTF-8", 0, 30, 0, "12:30:00 AM"},
-                                           TLocaleCase{"en_US.UTF-8", 12, 0, 1, "12:00:01 PM"},
-                                           TLocaleCase{"ru_RU.UTF-8", 13, 5, 9, "13:05:09"},
-                                           TLocaleCase{"ru_RU.UTF-8", 7, 8, 9, "07:08:09"},
-                                           // Legacy charsets, recoded to UTF-8.
-                                           TLocaleCase{"el_GR.ISO-8859-7", 13, 5, 9, "01:05:09 μμ"},
-                                           TLocaleCase{"el_GR.ISO-8859-7", 9, 5, 9, "09:05:09 πμ"},
-                                           TLocaleCase{"ko_KR.EUC-KR", 13, 5, 9, "13시 05분 09초"},
-                                           TLocaleCase{"ko_KR.UTF-8", 13, 5, 9, "13시 05분 09초"},
-                                           TLocaleCase{"ru_RU.KOI8-R", 13, 5, 9, "13:05:09"}));
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LongTimeFormat,
+    ::testing::Values(TLocaleCase{"C", 13, 5, 9, "13:05:09"}, TLocaleCase{"C", 0, 0, 0, "00:00:00"},
+                      TLocaleCase{"en_US.UTF-8", 13, 5, 9, "01:05:09 PM"},
+                      TLocaleCase{"en_US.UTF-8", 0, 30, 0, "12:30:00 AM"},
+                      TLocaleCase{"en_US.UTF-8", 12, 0, 1, "12:00:01 PM"},
+                      TLocaleCase{"ru_RU.UTF-8", 13, 5, 9, "13:05:09"},
+                      TLocaleCase{"ru_RU.UTF-8", 7, 8, 9, "07:08:09"},
+                      // Legacy charsets, recoded to UTF-8.
+                      TLocaleCase{"el_GR.ISO-8859-7", 13, 5, 9, "01:05:09 μμ"},
+                      TLocaleCase{"el_GR.ISO-8859-7", 9, 5, 9, "09:05:09 πμ"},
+                      TLocaleCase{"ko_KR.EUC-KR", 13, 5, 9, "13시 05분 09초"},
+                      TLocaleCase{"ko_KR.UTF-8", 13, 5, 9, "13시 05분 09초"},
+                      TLocaleCase{"ru_RU.KOI8-R", 13, 5, 9, "13:05:09"},
+                      // Numerals of the locale's own, written as words.
+                      TLocaleCase{"lzh_TW.UTF-8", 18, 25, 9, "十八時廿五分九秒"}));
 
-// How wide a text is in a made-up face: one digit (`widest`) wider than the others, and every
-// other byte a width of its own, so that the 12-hour markers (and any other words) differ.
-int MadeUpWidth(const std::string& text, int widest) {
-    int width = 0;
-    for (const unsigned char c : text) {
-        if (c >= '0' && c <= '9')
-            width += c - '0' == widest ? 3 : 1;
-        else
-            width += 1 + (c * 37 + widest) % 5;
+// One time zone for one test (tzset reads TZ again); the caller's is put back afterwards.
+class TimeZone : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* zone = std::getenv("TZ")) m_saved = zone;
+        Use("UTC");
     }
-    return width;
+    void TearDown() override {
+        if (m_saved)
+            setenv("TZ", m_saved->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    static void Use(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+std::vector<std::string> EveryTextOfTheDay(const char* locale) {
+    locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, locale, nullptr);
+    if (loc == nullptr) return {};
+    const char* format = nl_langinfo_l(T_FMT, loc);
+    const std::time_t now = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&now, &when);
+    std::vector<std::string> texts;
+    for (int second = 0; second < 24 * 60 * 60; ++second) {
+        when.tm_hour = second / 3600;
+        when.tm_min = second / 60 % 60;
+        when.tm_sec = second % 60;
+        char buffer[128];
+        texts.emplace_back(buffer, strftime_l(buffer, std::size(buffer), format, &when, loc));
+    }
+    freelocale(loc);
+    return texts;
 }
 
-// The samples reach the widest time of day the locale can write, in faces whose widest digit is
-// any digit: compared with every second of a day, as the locale formats it here.
-TEST(LongTimeSamples, ReachTheWidestTimeOfDay) {
-    for (const char* name : {"C", "en_US.UTF-8", "ru_RU.UTF-8", "ar_EG.UTF-8", "ja_JP.UTF-8"}) {
-        SCOPED_TRACE(name);
+// In UTF-8 locales only, where the day's texts are bytes alike the samples'; in one zone.
+TEST_F(TimeZone, SamplesReachTheWidestTimeOfDay) {
+    for (const char* name :
+         {"C", "en_US.UTF-8", "ru_RU.UTF-8", "ar_EG.UTF-8", "ja_JP.UTF-8", "lzh_TW.UTF-8"}) {
         ASSERT_TRUE(LocaleAvailable(name)) << name << " is not installed";
-        const std::vector<std::string> samples = LongTimeSamples(name);
-        locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr);
-        ASSERT_NE(loc, nullptr);
-        const char* format = nl_langinfo_l(T_FMT, loc);
-        const std::time_t now = std::time(nullptr);
-        std::tm when{};
-        localtime_r(&now, &when);
-        std::vector<int> widestDay(10, 0);
-        for (int second = 0; second < 24 * 60 * 60; ++second) {
-            when.tm_hour = second / 3600;
-            when.tm_min = second / 60 % 60;
-            when.tm_sec = second % 60;
-            char buffer[128];
-            const std::string text(buffer, strftime_l(buffer, sizeof buffer, format, &when, loc));
-            for (int digit = 0; digit < 10; ++digit)
-                widestDay[digit] = std::max(widestDay[digit], MadeUpWidth(text, digit));
+        ExpectSamplesReachTheWidest(name);
+    }
+}
+
+// A zone's names over the coming `days` days, hour by hour.
+std::set<std::string> ZoneNames(int days) {
+    std::set<std::string> names;
+    const std::time_t now = std::time(nullptr);
+    for (int hour = 0; hour <= days * 24; ++hour) {
+        const std::time_t when = now + static_cast<std::time_t>(hour) * 3600;
+        std::tm local{};
+        localtime_r(&when, &local);
+        names.insert(local.tm_zone);
+    }
+    return names;
+}
+
+// A format that names the zone (ar_EG's "%Z %I:%M:%S %p") gets the same times of day under
+// each name the zone takes in the year: a run goes on across a change to or from summer time.
+TEST_F(TimeZone, SamplesNameEachZoneOfTheYear) {
+    ASSERT_TRUE(LocaleAvailable("ar_EG.UTF-8"));
+    const auto timesByName = [] {
+        std::map<std::string, std::set<std::string>> times;
+        for (const std::string& sample : LongTimeSamples("ar_EG.UTF-8")) {
+            const auto space = sample.find(' ');
+            times[sample.substr(0, space)].insert(sample.substr(space + 1));
         }
-        freelocale(loc);
-        for (int digit = 0; digit < 10; ++digit) {
-            int widestSample = 0;
-            for (const std::string& sample : samples)
-                widestSample = std::max(widestSample, MadeUpWidth(sample, digit));
-            EXPECT_EQ(widestSample, widestDay[digit]) << "widest digit " << digit;
+        return times;
+    };
+    const std::set<std::string> times = timesByName().at("UTC");
+    // Summer time in the north, in the south, one that is the winter's (Dublin), one for a
+    // month (Casablanca's at Ramadan), and none.
+    for (const char* zone : {"Africa/Cairo", "Australia/Sydney", "Europe/Dublin",
+                             "Africa/Casablanca", "America/Sao_Paulo"}) {
+        SCOPED_TRACE(zone);
+        Use(zone);
+        const std::set<std::string> year = ZoneNames(365);
+        const std::set<std::string> yearAndADay = ZoneNames(367);
+        std::set<std::string> named;
+        for (const auto& [name, nameTimes] : timesByName()) {
+            named.insert(name);
+            EXPECT_TRUE(yearAndADay.count(name) == 1) << name << " is not the zone's";
+            EXPECT_EQ(nameTimes, times) << name;
+        }
+        for (const std::string& name : year) EXPECT_TRUE(named.count(name) == 1) << name;
+        if (std::string(zone) != "America/Sao_Paulo") {
+            EXPECT_GE(year.size(), 2U);
         }
     }
 }
@@ -206,11 +413,40 @@ TEST_F(LocaleEnvironment, TimeTextFollowsLcTimeAndItsCharset) {
     }
 }
 
-TEST(CurrentTimeText, IsATimeOfDay) {
-    ASSERT_EQ(setenv("LC_ALL", "C", 1), 0);
-    const std::string now = CurrentTimeText();
-    unsetenv("LC_ALL");
-    EXPECT_TRUE(std::regex_match(now, std::regex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]"))) << now;
+// In a process of its own: the clock's text in the locale `c` names, against the clock; ends
+// the process with 0 when they agree, else with 1 and what the text reads.
+[[noreturn]] void CheckTheClockTextAndExit(const TFormCase& c) {
+    setenv("LC_ALL", c.locale, 1);
+    // Half an hour off UTC, all year: the local time is not the universal one.
+    setenv("TZ", "Asia/Kolkata", 1);
+    tzset();
+    const std::time_t before = std::time(nullptr);
+    const std::string text = CurrentTimeText();
+    const std::time_t after = std::time(nullptr);
+    for (std::time_t t = before; t <= after; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        if (text == Written(c, local.tm_hour, local.tm_min, local.tm_sec)) std::exit(0);
+    }
+    std::fprintf(stderr, "%s reads \"%s\"\n", c.locale, text.c_str());
+    std::exit(1);
+}
+
+// The program's clock text, in a process of its own for each locale (the user's locale is
+// read once a run): the clock's time of day, with the locale's digits, separators and markers.
+TEST(CurrentTimeText, WritesTheClockInTheLocalesForm) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const TFormCase cases[] = {
+        {"C", "{H}:{M}:{S}"},
+        {"ru_RU.UTF-8", "{H}:{M}:{S}"},
+        {"en_US.UTF-8", "{I}:{M}:{S} {p}", "AM", "PM"},
+        {"ar_EG.UTF-8", "IST {I}:{M}:{S} {p}", "ص", "م"},
+        {"ja_JP.UTF-8", "{H}時{M}分{S}秒"},
+        {"el_GR.ISO-8859-7", "{I}:{M}:{S} {p}", "πμ", "μμ"},
+        {"ko_KR.EUC-KR", "{H}시 {M}분 {S}초"},
+    };
+    for (const TFormCase& c : cases)
+        EXPECT_EXIT(CheckTheClockTextAndExit(c), ::testing::ExitedWithCode(0), "") << c.locale;
 }
 
 #else  // Windows: locale names are "en-US", and the user's own is the user's default locale.
@@ -230,6 +466,36 @@ INSTANTIATE_TEST_SUITE_P(Locales, LongTimeFormat,
                                            TLocaleCase{"de-DE", 13, 5, 9, "13:05:09"},
                                            TLocaleCase{"de-DE", 10, 11, 12, "10:11:12"}));
 
+std::wstring Wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
+
+std::vector<std::string> EveryTextOfTheDay(const char* locale) {
+    const std::wstring name = Wide(locale);
+    std::vector<std::string> texts;
+    for (int second = 0; second < 24 * 60 * 60; ++second) {
+        SYSTEMTIME time{};
+        time.wYear = 2000;
+        time.wMonth = 1;
+        time.wDay = 1;
+        time.wHour = static_cast<WORD>(second / 3600);
+        time.wMinute = static_cast<WORD>(second / 60 % 60);
+        time.wSecond = static_cast<WORD>(second % 60);
+        wchar_t wide[128];
+        const int length = GetTimeFormatEx(name.c_str(), 0, &time, nullptr, wide,
+                                           static_cast<int>(std::size(wide)));
+        if (length <= 1) return {};
+        char narrow[512];
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length - 1, narrow,
+                                             static_cast<int>(std::size(narrow)), nullptr, nullptr);
+        texts.emplace_back(narrow, static_cast<std::size_t>(size));
+    }
+    return texts;
+}
+
+TEST(LongTimeSamples, ReachTheWidestTimeOfDay) {
+    for (const char* name : {"en-US", "ru-RU", "de-DE", "ar-EG", "ja-JP"})
+        ExpectSamplesReachTheWidest(name);
+}
+
 TEST(LongTimeFormat, UnknownLocaleFallsBackToThePlainForm) {
     EXPECT_EQ(FormatLongTime(At(23, 59, 58), "xx-NOWHERE"), "23:59:58");
     EXPECT_EQ(FormatLongTime(At(7, 8, 9), "not a locale name"), "07:08:09");
@@ -246,19 +512,21 @@ TEST(LongTimeFormat, EmptyNameTakesTheUsersDefaultLocale) {
             << name;
 }
 
-TEST(LongTimeSamples, CoverBothHalvesOfTheDay) {
-    const auto samples = korvella::runtime::LongTimeSamples("en-US");
-    bool am = false, pm = false;
-    for (const auto& s : samples) {
-        am = am || s.find("AM") != std::string::npos;
-        pm = pm || s.find("PM") != std::string::npos;
-    }
-    EXPECT_TRUE(am && pm) << samples.size() << " samples";
-}
-
-TEST(CurrentTimeText, IsATimeOfDay) {
-    const std::string now = CurrentTimeText();
-    EXPECT_TRUE(std::regex_search(now, std::regex("[0-9]{1,2}:[0-5][0-9]:[0-6][0-9]"))) << now;
+// The tests' wine prefix is made with LANG=en_US.UTF-8, so the user's locale is en-US: the
+// clock's time of day in its form, the hour without its leading zero.
+TEST(CurrentTimeText, WritesTheClockInTheUsersForm) {
+    wchar_t wide[LOCALE_NAME_MAX_LENGTH] = {};
+    ASSERT_GT(GetUserDefaultLocaleName(wide, LOCALE_NAME_MAX_LENGTH), 0);
+    ASSERT_EQ(std::wstring(wide), L"en-US") << "the test prefix's locale";
+    const TFormCase form{"en-US", "{h}:{M}:{S} {p}", "AM", "PM"};
+    SYSTEMTIME before{};
+    GetLocalTime(&before);
+    const std::string text = CurrentTimeText();
+    SYSTEMTIME after{};
+    GetLocalTime(&after);
+    EXPECT_TRUE(text == Written(form, before.wHour, before.wMinute, before.wSecond) ||
+                text == Written(form, after.wHour, after.wMinute, after.wSecond))
+        << text;
 }
 
 #endif

@@ -40,8 +40,10 @@ inline bool IsSentence(std::string_view text, std::optional<std::size_t> count =
 inline std::string SentenceFault(std::string_view text,
                                  std::optional<std::size_t> count = std::nullopt) {
     const auto numbers = SentenceNumbers(text);
-    const std::string quoted =
-        "\"" + std::string(text.substr(0, 60)) + (text.size() > 60 ? "...\"" : "\"");
+    // Appended, not "\"" + ...: GCC 12 at -O3 takes that for an overlapping copy (-Wrestrict).
+    std::string quoted = "\"";
+    quoted.append(text.substr(0, 60));
+    quoted += text.size() > 60 ? "...\"" : "\"";
     if (!numbers) return quoted + " is not a sentence";
     if (count && numbers->size() != *count)
         return quoted + " has " + std::to_string(numbers->size()) + " numbers, not " +

@@ -62,9 +62,10 @@ std::string Json(const std::string& text) {
             out += '\\';
             out += c;
         } else if (u < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", u);
-            out += escape;
+            constexpr const char* kHex = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[u >> 4U];
+            out += kHex[u & 0xFU];
         } else {
             out += c;
         }
@@ -384,6 +385,8 @@ std::string Run(const std::string& line, bool& quit) {
                 std::memcpy(GlobalLock(memory), text.c_str(), bytes);
                 GlobalUnlock(memory);
                 ok = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+                // The clipboard owns the memory only once SetClipboardData has succeeded.
+                // cppcheck-suppress doubleFree
                 if (!ok) GlobalFree(memory);
             }
             CloseClipboard();

@@ -12,6 +12,9 @@ import winharness as h  # noqa: E402
 
 # The prefix's user locale is en-US: a 12-hour clock.
 TIME = r"[0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M"
+WM_KEYDOWN = 0x0100
+WM_CHAR = 0x0102
+VK_DECIMAL = 0x6E
 session = None
 
 
@@ -148,6 +151,10 @@ class Practice(WindowTest):
         shown = [c["text"] for c in self.app.labels(dump, 2) if c["visible"]]
         self.assertEqual(shown, ["Korvella", "Версия 1.0", "Автор:Korvella",
                                  "www.korvella.example"])
+        # The name and the version agree with the window's caption, as the title bar shows it.
+        name, version = shown[0], shown[1][len("Версия "):]
+        self.assertEqual(dump["window"]["text"], "%s v%s" % (name, version))
+        self.assertEqual(dump["window"]["text"], "Korvella v1.0")
         self.assertFalse(self.app.entry(dump)["visible"])
         pictures = [c for c in dump["children"] if c["visible"] and c["acc_name"]
                     == "Korvella — цифровая клавиатура"]
@@ -258,6 +265,14 @@ class Layouts(unittest.TestCase):
                         self.assertEqual(key, "KP_Separator")
                         app.key("KP_1", key, "KP_2")
                         app.wait_entry("1.2")
+                        # A key-down of the decimal key that makes no character (its lParam
+                        # says the key is already up, so none is translated from it), then a
+                        # character that comes with no key of its own, as an input method's
+                        # does: that character is typed as it is.
+                        session.probe.ask("post %d %d %d %d" % (entry["hwnd"], WM_KEYDOWN,
+                                                                VK_DECIMAL, 0xC0530001))
+                        session.probe.ask("post %d %d %d 1" % (entry["hwnd"], WM_CHAR, ord(",")))
+                        app.wait_entry("1.2,")
                     finally:
                         self.assertEqual(app.close(), 0)
         finally:

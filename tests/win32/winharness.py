@@ -164,24 +164,7 @@ class Session:
             # the user's, and not the folder that holds the prefix.
             HOME=os.path.join(self.tmp, "home"))
         os.makedirs(self.env["HOME"])
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp", "-noreset"],
-                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self._servers.append(xvfb)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_fd)
-        if not number.strip():
-            _fail_setup("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self._start_xvfb()
         self._servers.append(subprocess.Popen(
             ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL))
@@ -198,6 +181,43 @@ class Session:
         if re.search(r"Num Lock:\s+off", self.run(["xset", "q"])):
             self.xdotool("key", "Num_Lock")
         self.probe = Probe(self.env)
+
+    def _start_xvfb(self):
+        """An Xvfb of its own; its display name. KORVELLA_TEST_DISPLAYS ("280-299", or one
+        number) keeps it to the display numbers the machine has free for tests; without it Xvfb
+        takes the first free number itself."""
+        wanted = os.environ.get("KORVELLA_TEST_DISPLAYS", "").strip()
+        if not wanted:
+            numbers = [None]
+        else:
+            m = re.fullmatch(r"(\d+)(?:-(\d+))?", wanted)
+            if m is None:
+                _fail_setup("KORVELLA_TEST_DISPLAYS must be N or N-M (got %r)" % wanted)
+            numbers = range(int(m.group(1)), int(m.group(2) or m.group(1)) + 1)
+        for number in numbers:
+            read_fd, write_fd = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb"] + ([] if number is None else [":%d" % number])
+                                    + ["-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
+                                       "-nolisten", "tcp", "-noreset"],
+                                    pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            os.close(write_fd)
+            written = b""
+            deadline = time.monotonic() + 20
+            while not written.endswith(b"\n") and time.monotonic() < deadline:
+                chunk = os.read(read_fd, 16)
+                if not chunk:
+                    break
+                written += chunk
+            os.close(read_fd)
+            if written.strip():
+                self._servers.append(xvfb)
+                return ":" + written.decode().strip()
+            # That number is taken (or Xvfb failed): try the next.
+            if xvfb.poll() is None:
+                xvfb.kill()
+            xvfb.wait()
+        _fail_setup("Xvfb did not start" + (" on a display in %s" % wanted if wanted else ""))
 
     def run(self, args, check=True, timeout=60, input_bytes=None):
         result = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout,

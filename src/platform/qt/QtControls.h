@@ -8,8 +8,10 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,9 +68,6 @@ private:
 [[nodiscard]] QWidget* ParentWidget(TControl& parent);
 // The colour of what `widget` stands on: its parent's background, or the page of a page control.
 [[nodiscard]] QColor PageColor(const QWidget& widget);
-// `wanted` as text on `page`: as it is where it reads (4.5:1 at least), else the same hue made
-// lighter on a dark page (darker on a light one) until it does.
-[[nodiscard]] QColor Readable(const QColor& wanted, const QColor& page);
 // A drawing as a QImage over its pixels (nothing copied).
 [[nodiscard]] QImage ImageOf(const TBitmap& bitmap);
 
@@ -105,29 +104,33 @@ private:
     qreal m_devicePixelRatio = 1.0;
 };
 
-class TQtLabel final : public QLabel, public TQtImpl {
+class TQtLabel final : public QLabel, public TQtImpl, public TLabelImpl {
 public:
     TQtLabel(TLabel& label, QWidget* parent);
     void Place(const TRect& rect) override;
-    // Shows the caption from character `at` on (the number before it, where that fits too),
-    // when the caption is wider than the label may be.
-    void ScrollTo(qsizetype at);
-    // A new caption is shown from its start.
-    void SetText(const QString& text);
 
-    bool m_autoSize = true;
-    // The widest the label may grow, in design pixels; 0 for no limit.
-    int m_maxWidth = 0;
+    void DoSetCaption(const std::string& caption) override;
+    void DoScrollInView() override;
+    void DoSetFontColor(TColor color) override;
+    void DoSetFocusControl(TControl* control) override;
 
 protected:
     void paintEvent(QPaintEvent* event) noexcept override;
+    void changeEvent(QEvent* event) noexcept override;
 
 private:
     void Paint(QPaintEvent* event);
+    void Change(QEvent* event);
     [[nodiscard]] int TextWidth() const;
     // Fills m_edges (and m_layout where the characters' own advances do not add up).
     void MeasureEdges();
+    // The font colour asked for, resolved against the theme and the page as they are now.
+    void ApplyFontColor();
 
+    TLabel& m_label;
+    TColor m_color = clWindowText;
+    bool m_colorPending = false;
+    bool m_applyingColor = false;
     // How far the caption is drawn to the left of the label's edge, in its pixels.
     int m_offset = 0;
     // The caption's width, and where each of its characters starts: measured once per caption
@@ -136,6 +139,12 @@ private:
     mutable int m_textWidth = -1;
     mutable qreal m_exactWidth = 0;
     std::vector<int> m_edges;
+    // The same edges unrounded, where no layout was needed.
+    std::vector<qreal> m_positions;
+    // The advances of characters and what pairs of them add, in m_metricsFont.
+    QFont m_metricsFont;
+    QHash<char16_t, qreal> m_advances;
+    QHash<quint32, qreal> m_pairs;
     std::unique_ptr<QTextLayout> m_layout;
 };
 
@@ -162,6 +171,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) noexcept override;
+
+private:
+    TButton& m_button;
 };
 
 class TQtGroupBox final : public QGroupBox, public TQtImpl {

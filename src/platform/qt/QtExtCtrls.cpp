@@ -38,13 +38,7 @@ void TQtImage::Paint() {
     };
     const int width = device(m_picture.front().Width);
     const int height = device(m_picture.front().Height);
-    const TBitmap* drawing = &m_picture.back();
-    for (const TBitmap& candidate : m_picture) {
-        if (candidate.Width >= width && candidate.Height >= height) {
-            drawing = &candidate;
-            break;
-        }
-    }
+    const TBitmap* drawing = &DrawingFor(m_picture, width, height);
     QPainter painter(this);
     painter.scale(1 / ratio, 1 / ratio);
     const QImage image = ImageOf(*drawing);

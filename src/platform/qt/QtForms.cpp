@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -170,11 +169,7 @@ void TQtForm::FocusChanged(QWidget* now) {
 void TQtForm::resizeEvent(QResizeEvent* event) noexcept {
     Guarded("TQtForm::resizeEvent", [&] {
         QWidget::resizeEvent(event);
-        const std::function<void(TControl&)> align = [&align](TControl& control) {
-            if (control.Align() != TAlign::alNone) control.ApplyBounds();
-            for (TControl* child : control.Controls()) align(*child);
-        };
-        for (TControl* child : m_form.Controls()) align(*child);
+        m_form.AlignControls();
     });
 }
 

@@ -76,8 +76,8 @@ void TQtSpinEdit::fixup(QString&) const noexcept {}
 
 void TQtSpinEdit::keyPressEvent(QKeyEvent* event) noexcept {
     Guarded("TQtSpinEdit::keyPressEvent", [&] {
-        // Only Up and Down step; Page Up and Page Down would step by ten. Ignored, they go on
-        // to the parent, as any other key the box does not use.
+        // Only Up and Down step; Page Up and Page Down would step by ten. Ignored, they go on to
+        // the parent, as any other key the box does not use.
         if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
             event->ignore();
             return;
@@ -92,7 +92,7 @@ void TQtSpinEdit::wheelEvent(QWheelEvent* event) noexcept { event->ignore(); }
 
 TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<qt::TQtSpinEdit>(*this, qt::ParentWidget(parent)));
-    Changed();
+    PublishLimits();
 }
 
 std::string TSpinEdit::Text() const {
@@ -103,6 +103,6 @@ void TSpinEdit::SetText(const std::string& text) {
     ImplOf<qt::TQtSpinEdit>(*this).lineEdit()->setText(qt::ToQt(text));
 }
 
-void TSpinEdit::Changed() { ImplOf<qt::TQtSpinEdit>(*this).Publish(); }
+void TSpinEdit::PublishLimits() { ImplOf<qt::TQtSpinEdit>(*this).Publish(); }
 
 }  // namespace korvella::platform

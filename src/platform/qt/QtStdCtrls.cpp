@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Keys.h"
 #include "platform/qt/QtControls.h"
 
 namespace korvella::platform {
@@ -27,14 +28,13 @@ namespace {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-// The keypad's decimal key with NumLock on: many layouts (ru, de, ...) make it a comma, some
-// an Arabic decimal or thousands separator.
+// The keypad's decimal key, however the layout names it (a comma under ru and de, an Arabic
+// decimal separator, a plain comma with kpdl:commaoss), when it types something: with NumLock
+// off it is a Delete key and types nothing.
 [[nodiscard]] bool IsKeypadDecimal(const QKeyEvent& event) {
-    if (!(event.modifiers() & Qt::KeypadModifier)) return false;
-    if (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma) return true;
-    const QString text = event.text();
-    return text == QStringLiteral(",") || text == QStringLiteral(".") ||
-           text == QString(QChar(0x066B)) || text == QString(QChar(0x066C));
+    if (event.text().isEmpty()) return false;
+    return platform::IsKeypadDecimal(
+        TKeyOrigin{TKeyNaming::Xkb, event.nativeScanCode(), false, event.nativeVirtualKey()});
 }
 
 // The substitute face is wider than the one the layout was drawn with: text that no longer
@@ -85,20 +85,35 @@ void StretchToFit(QWidget& widget, const QString& text, int width) {
 
 namespace {
 
-// WCAG's relative luminance and contrast ratio.
-double Luminance(const QColor& color) {
-    const auto linear = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
-           0.0722 * linear(color.blueF());
+// The palette role the theme gives a system colour; the window-text colour for any other.
+QPalette::ColorRole RoleOf(TColor systemColor) {
+    switch (systemColor & 0xFF) {
+        case 5:  // the window's (a text box's) background
+            return QPalette::Base;
+        case 13:
+            return QPalette::Highlight;
+        case 14:
+            return QPalette::HighlightedText;
+        case 15:  // the button face
+            return QPalette::Button;
+        case 16:
+            return QPalette::Dark;
+        case 17:  // disabled text
+            return QPalette::PlaceholderText;
+        case 18:
+            return QPalette::ButtonText;
+        case 20:
+            return QPalette::Light;
+        case 23:
+            return QPalette::ToolTipText;
+        case 24:
+            return QPalette::ToolTipBase;
+        default:
+            return QPalette::WindowText;
+    }
 }
 
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+TColor ColorOf(const QColor& color) { return RgbColor(color.red(), color.green(), color.blue()); }
 
 }  // namespace
 
@@ -123,31 +138,10 @@ QColor PageColor(const QWidget& widget) {
     return probe.pixelColor(probe.width() / 2, probe.height() / 2);
 }
 
-QColor Readable(const QColor& wanted, const QColor& page) {
-    // WCAG AA for text; a shade that must be moved aims higher, so that the cores of
-    // anti-aliased glyphs, a little nearer the page's colour, still reach it.
-    constexpr double kLeast = 4.5;
-    constexpr double kAim = 5.5;
-    if (Contrast(wanted, page) >= kLeast) return wanted;
-    // Towards white on a dark page, towards black on a light one: the same hue, lighter or
-    // darker, as far as it takes.
-    const QColor toward = Luminance(page) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
-    const auto mix = [&](float a, float b, double t) {
-        return static_cast<float>(a + (b - a) * t);
-    };
-    QColor mixed = wanted;
-    for (int step = 1; step <= 64 && Contrast(mixed, page) < kAim; ++step) {
-        const double t = step / 64.0;
-        mixed = QColor::fromRgbF(mix(wanted.redF(), toward.redF(), t),
-                                 mix(wanted.greenF(), toward.greenF(), t),
-                                 mix(wanted.blueF(), toward.blueF(), t));
-    }
-    return mixed;
-}
-
 // ---- TQtLabel ----
 
-TQtLabel::TQtLabel(TLabel& label, QWidget* parent) : QLabel(parent), TQtImpl(label, *this) {
+TQtLabel::TQtLabel(TLabel& label, QWidget* parent)
+    : QLabel(parent), TQtImpl(label, *this), m_label(label) {
     // Captions are shown as they stand: no rich text, no wrapping.
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -191,23 +185,47 @@ void TQtLabel::MeasureEdges() {
     m_edges.reserve(size + 1);
     m_layout.reset();
     // A row of digits and full stops: each character's edge is the sum of the advances before
-    // it, a few distinct characters measured once, where laying out the whole row would take
-    // milliseconds. That holds where nothing pairs glyphs (kerning, shaping): the sum then
-    // equals the whole text's width, which was measured already.
+    // it, each with what its pair with the next character adds (kerning), where laying out the
+    // whole row would take milliseconds. The few characters and pairs a row has are measured
+    // once for the face. That holds where glyphs pair no further than that: the sum then
+    // equals the whole text's width, which was measured already; else the row is laid out.
     if (std::all_of(caption.begin(), caption.end(), Simple)) {
+        if (m_metricsFont != font()) {
+            m_metricsFont = font();
+            m_advances.clear();
+            m_pairs.clear();
+        }
         const QFontMetricsF metrics(font());
-        QHash<char16_t, qreal> advances;
+        const auto advance = [&](QChar c) {
+            auto it = m_advances.constFind(c.unicode());
+            if (it == m_advances.constEnd())
+                it = m_advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+            return *it;
+        };
+        const auto pair = [&](QChar a, QChar b) {
+            const quint32 key = (quint32{a.unicode()} << 16) | b.unicode();
+            auto it = m_pairs.constFind(key);
+            if (it == m_pairs.constEnd()) {
+                const qreal both = metrics.horizontalAdvance(QString(a) + b, LeftToRight());
+                it = m_pairs.insert(key, both - advance(a) - advance(b));
+            }
+            return *it;
+        };
         qreal x = 0;
         m_edges.push_back(0);
-        for (const QChar c : caption) {
-            auto it = advances.constFind(c.unicode());
-            if (it == advances.constEnd())
-                it = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
-            x += *it;
+        m_positions.clear();
+        m_positions.reserve(size + 1);
+        m_positions.push_back(0);
+        for (std::size_t i = 0; i < size; ++i) {
+            const QChar c = caption[static_cast<qsizetype>(i)];
+            x += advance(c);
+            if (i + 1 < size) x += pair(c, caption[static_cast<qsizetype>(i + 1)]);
             m_edges.push_back(static_cast<int>(std::lround(x)));
+            m_positions.push_back(x);
         }
-        if (TextWidth() >= 0 && std::abs(x - m_exactWidth) < 0.5) return;
+        if (TextWidth() >= 0 && std::abs(x - m_exactWidth) < 0.01) return;
         m_edges.clear();
+        m_positions.clear();
     }
     m_layout = std::make_unique<QTextLayout>(caption, font());
     m_layout->setTextOption(LeftToRight());
@@ -219,51 +237,89 @@ void TQtLabel::MeasureEdges() {
 }
 
 void TQtLabel::Place(const TRect& rect) {
-    if (!m_autoSize) StretchToFit(*this, text(), rect.Width);
+    if (!m_label.AutoSize()) StretchToFit(*this, text(), rect.Width);
     // The face may have changed (a stretch, a new density).
     m_textWidth = -1;
     m_edges.clear();
     m_layout.reset();
     const int textWidth = TextWidth();
-    // Beyond that a fixed-width label grows rather than cut its text, up to its maximum.
-    int width = m_autoSize ? textWidth : std::max(rect.Width, textWidth);
-    if (m_maxWidth > 0) width = std::min(width, Control().Form().Scale(m_maxWidth));
+    const int width = m_label.WidthFor(rect.Width, textWidth);
     m_offset = std::clamp(m_offset, 0, std::max(0, textWidth - width));
     setGeometry(rect.Left, rect.Top, width, rect.Height);
 }
 
-void TQtLabel::SetText(const QString& text) {
+void TQtLabel::DoSetCaption(const std::string& caption) {
     m_offset = 0;
     m_textWidth = -1;
     m_edges.clear();
     m_layout.reset();
-    setText(text);
+    setText(ToQt(caption));
 }
 
-void TQtLabel::ScrollTo(qsizetype at) {
-    const QString caption = text();
+void TQtLabel::DoScrollInView() {
     const int view = width();
-    const int full = TextWidth();
     int offset = 0;
-    if (full > view) {
+    if (TextWidth() > view) {
         if (m_edges.empty()) MeasureEdges();
-        at = std::clamp<qsizetype>(at, 0, caption.size());
-        // The number before the next character, and the end of the one it starts (with the
-        // full stop after it).
-        qsizetype from = at;
-        while (from > 0 && !caption[from - 1].isDigit()) --from;
-        while (from > 0 && caption[from - 1].isDigit()) --from;
-        qsizetype to = at;
-        while (to < caption.size() && caption[to].isDigit()) ++to;
-        while (to < caption.size() && !caption[to].isDigit()) ++to;
-        const auto x = [this](qsizetype i) { return m_edges[static_cast<std::size_t>(i)]; };
-        const int start = x(from);
-        offset = x(to) - start <= view ? start : x(at);
-        offset = std::clamp(offset, 0, full - view);
+        offset = VisibleOffset(m_label.Caption(), m_edges, view, m_label.ScrolledTo());
     }
     if (offset == m_offset) return;
     m_offset = offset;
     update();
+}
+
+void TQtLabel::DoSetFontColor(TColor color) {
+    m_color = color;
+    ApplyFontColor();
+}
+
+void TQtLabel::DoSetFocusControl(TControl* control) {
+    setBuddy(control != nullptr ? &WidgetOf(*control) : nullptr);
+}
+
+void TQtLabel::ApplyFontColor() {
+    m_colorPending = false;
+    // Its own palette change is no change of theme.
+    m_applyingColor = true;
+    if (IsSystemColor(m_color)) {
+        // The theme's own colour, which follows the theme by itself.
+        setPalette(QPalette());
+        setForegroundRole(RoleOf(m_color));
+    } else {
+        const TColor drawn = ReadableOn(m_color, ColorOf(PageColor(*this)));
+        const QColor color(RedOf(drawn), GreenOf(drawn), BlueOf(drawn));
+        setForegroundRole(QPalette::WindowText);
+        QPalette p = palette();
+        if (p.color(QPalette::WindowText) != color ||
+            !p.isBrushSet(QPalette::Active, QPalette::WindowText)) {
+            p.setColor(QPalette::WindowText, color);
+            setPalette(p);
+        }
+    }
+    m_applyingColor = false;
+}
+
+void TQtLabel::changeEvent(QEvent* event) noexcept {
+    Guarded("TQtLabel::changeEvent", [&] { Change(event); });
+}
+
+void TQtLabel::Change(QEvent* event) {
+    QLabel::changeEvent(event);
+    switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::StyleChange:
+            // A theme switched while running: the colour is worked out again once every widget
+            // has taken the new palette (they take it one by one, parents in no set order).
+            if (m_applyingColor || m_colorPending) break;
+            m_colorPending = true;
+            QMetaObject::invokeMethod(
+                this, [this] { Guarded("TQtLabel colour", [&] { ApplyFontColor(); }); },
+                Qt::QueuedConnection);
+            break;
+        default:
+            break;
+    }
 }
 
 void TQtLabel::paintEvent(QPaintEvent* event) noexcept {
@@ -288,7 +344,9 @@ void TQtLabel::Paint(QPaintEvent* event) {
     const QPointF origin(contentsRect().left() - m_offset, contentsRect().top());
     if (!m_layout) {
         painter.setLayoutDirection(Qt::LeftToRight);
-        painter.drawText(origin + QPointF(m_edges[static_cast<std::size_t>(from)],
+        // At the character's own place, not its rounded edge: each glyph then lands on the
+        // pixel the whole row's layout gives it.
+        painter.drawText(origin + QPointF(m_positions[static_cast<std::size_t>(from)],
                                           QFontMetricsF(font()).ascent()),
                          text().mid(from, to - from));
         return;
@@ -354,7 +412,7 @@ void TQtEdit::inputMethodEvent(QInputMethodEvent* event) noexcept {
 // ---- TQtButton ----
 
 TQtButton::TQtButton(TButton& button, QWidget* parent)
-    : QPushButton(parent), TQtImpl(button, *this) {
+    : QPushButton(parent), TQtImpl(button, *this), m_button(button) {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [&button] {
         Guarded("TButton::OnClick", [&] {
@@ -381,11 +439,10 @@ void TQtButton::Place(const TRect& rect) {
 }
 
 void TQtButton::FitCaption() {
-    // Inside the button's two-pixel edges, as the classic platform's buttons give their
-    // captions. Buttons side by side share one width of face: the narrowest any of them needs,
-    // so that no caption looks condensed beside another.
+    // Buttons side by side share one width of face: the narrowest any of them needs, so that
+    // no caption looks condensed beside another.
     const auto room = [](const TQtButton& button) {
-        return button.width() - 2 * button.Control().Form().Scale(2);
+        return button.m_button.CaptionRoom(button.width());
     };
     const QList<TQtButton*> row =
         parentWidget() != nullptr
@@ -456,48 +513,6 @@ using qt::ToQt;
 
 TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<qt::TQtLabel>(*this, qt::ParentWidget(parent)));
-}
-
-std::string TLabel::Caption() const { return FromQt(ImplOf<qt::TQtLabel>(*this).text()); }
-
-void TLabel::SetCaption(const std::string& caption) {
-    ImplOf<qt::TQtLabel>(*this).SetText(ToQt(caption));
-    ApplyBounds();
-}
-
-void TLabel::SetMaxWidth(int designWidth) {
-    ImplOf<qt::TQtLabel>(*this).m_maxWidth = std::max(0, designWidth);
-    ApplyBounds();
-}
-
-void TLabel::ScrollInView(std::size_t index) {
-    const std::string caption = Caption();
-    // The byte index as a count of UTF-16 units, Qt's index.
-    const qsizetype at =
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(std::min(index, caption.size())))
-            .size();
-    ImplOf<qt::TQtLabel>(*this).ScrollTo(at);
-}
-
-void TLabel::SetAutoSize(bool autoSize) {
-    ImplOf<qt::TQtLabel>(*this).m_autoSize = autoSize;
-    ApplyBounds();
-}
-
-void TLabel::SetFontColor(TColor color) {
-    auto& label = ImplOf<qt::TQtLabel>(*this);
-    QPalette p = label.palette();
-    if (IsSystemColor(color))
-        p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
-    else
-        p.setColor(QPalette::WindowText,
-                   qt::Readable(QColor(RedOf(color), GreenOf(color), BlueOf(color)),
-                                qt::PageColor(label)));
-    label.setPalette(p);
-}
-
-void TLabel::SetFocusControl(TControl* control) {
-    ImplOf<qt::TQtLabel>(*this).setBuddy(control != nullptr ? &qt::WidgetOf(*control) : nullptr);
 }
 
 // ---- TEdit ----

@@ -5,30 +5,6 @@
 #include <cmath>
 
 namespace korvella::platform::win32 {
-namespace {
-
-// The property that ties a window of ours to its control's object.
-constexpr const wchar_t* kControlProperty = L"Korvella.Control";
-constexpr UINT_PTR kSubclassId = 1;
-
-double Channel(int value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// WCAG's relative luminance.
-double Luminance(COLORREF color) {
-    return 0.2126 * Channel(GetRValue(color)) + 0.7152 * Channel(GetGValue(color)) +
-           0.0722 * Channel(GetBValue(color));
-}
-
-COLORREF Mix(COLORREF from, COLORREF to, double t) {
-    const auto mix = [t](int a, int b) { return static_cast<BYTE>(std::lround(a + (b - a) * t)); };
-    return RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-               mix(GetBValue(from), GetBValue(to)));
-}
-
-}  // namespace
 
 std::wstring Widen(std::string_view text) {
     if (text.empty()) return {};
@@ -121,46 +97,38 @@ bool HighContrast() {
            (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
-double ContrastRatio(COLORREF a, COLORREF b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-COLORREF ReadableOn(COLORREF wanted, COLORREF background) {
-    constexpr double kLeast = 4.5;
-    if (ContrastRatio(wanted, background) >= kLeast) return wanted;
-    // Towards white on a dark page, towards black on a light one, in small steps, so that
-    // the colour stays as near the wanted one as it can.
-    const COLORREF goal = Luminance(background) < 0.18 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-    for (int step = 1; step <= 40; ++step) {
-        const COLORREF candidate = Mix(wanted, goal, step / 40.0);
-        if (ContrastRatio(candidate, background) >= kLeast) return candidate;
-    }
-    return goal;
-}
-
 void FillFace(HDC dc, const RECT& rect) { FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE)); }
 
 // ---- TWindow ----
 
+TWindow::TWindow(TControl& owner) : m_owner(owner) {
+    // A form's window is its own form window, and says so once it exists.
+    if (owner.Parent() != nullptr) m_formWindow = &ImplOf<TFormWindow>(owner.Form());
+}
+
 TWindow::~TWindow() {
-    for (HWND& part : m_parts) {
+    if (m_formWindow != nullptr && m_formWindow != this) m_formWindow->Forget(m_owner, m_hwnd);
+    // In the reverse order of making; each window is untied first, so that the messages of its
+    // going reach no object that is going too.
+    for (std::size_t i = std::size(m_parts); i-- > 0;) {
+        HWND& part = m_parts[i];
         if (part == nullptr) continue;
-        RemovePropW(part, kControlProperty);
-        if (!m_ownClass || part != m_hwnd) RemoveWindowSubclass(part, &SubclassProc, kSubclassId);
+        if (m_standardProcs[i] != nullptr)
+            SetWindowLongPtrW(part, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_standardProcs[i]));
+        SetWindowLongPtrW(part, GWLP_USERDATA, 0);
         DestroyWindow(part);
         part = nullptr;
     }
 }
 
-TFormWindow& TWindow::FormWindow() const {
-    return static_cast<TFormWindow&>(m_owner.Form().Impl());
-}
-
 TWindow* TWindow::FromHandle(HWND hwnd) noexcept {
     if (hwnd == nullptr) return nullptr;
-    return static_cast<TWindow*>(GetPropW(hwnd, kControlProperty));
+    // Only a window whose procedure is ours holds our object in its user data.
+    const LONG_PTR proc = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
+    if (proc != reinterpret_cast<LONG_PTR>(&ClassProc) &&
+        proc != reinterpret_cast<LONG_PTR>(&ControlProc))
+        return nullptr;
+    return reinterpret_cast<TWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 TWindow* WindowOf(const TControl& control) noexcept {
@@ -202,15 +170,25 @@ HWND TWindow::CreatePart(const wchar_t* className, DWORD style, DWORD exStyle, H
     return part;
 }
 
-void TWindow::Adopt(HWND hwnd, bool subclass) {
-    SetPropW(hwnd, kControlProperty, this);
-    if (subclass)
-        SetWindowSubclass(hwnd, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+void TWindow::Adopt(HWND hwnd, bool standard) {
+    const std::size_t index = hwnd == m_parts[0] ? 0 : 1;
+    if (!standard) return;  // tied at WM_NCCREATE
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_standardProcs[index] = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
 }
 
-LRESULT CALLBACK TWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR /*id*/, DWORD_PTR data) {
-    return reinterpret_cast<TWindow*>(data)->Proc(hwnd, message, wParam, lParam);
+LRESULT CALLBACK TWindow::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* window = reinterpret_cast<TWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return window->Receive(hwnd, message, wParam, lParam);
+}
+
+LRESULT TWindow::Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    return Guarded("window procedure", [&] {
+        if (m_formWindow == nullptr || m_formWindow->Detached())
+            return Default(hwnd, message, wParam, lParam);
+        return Proc(hwnd, message, wParam, lParam);
+    });
 }
 
 LRESULT CALLBACK TWindow::ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -219,15 +197,18 @@ LRESULT CALLBACK TWindow::ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* window = static_cast<TWindow*>(create->lpCreateParams);
         window->m_hwnd = hwnd;
-        SetPropW(hwnd, kControlProperty, window);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
-    if (TWindow* window = FromHandle(hwnd)) return window->Proc(hwnd, message, wParam, lParam);
+    // Nothing before WM_NCCREATE, nor once the object has let go of its window.
+    if (auto* window = reinterpret_cast<TWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+        return window->Receive(hwnd, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT TWindow::Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const {
-    if (m_ownClass && hwnd == m_hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    const WNDPROC standard = hwnd == m_parts[1] ? m_standardProcs[1] : m_standardProcs[0];
+    if (standard == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return CallWindowProcW(standard, hwnd, message, wParam, lParam);
 }
 
 std::optional<LRESULT> TWindow::FromChild(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -273,10 +254,16 @@ HBRUSH TWindow::CtlColor(HDC dc, UINT message) {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-void TWindow::Place(const TRect& rect) {
-    if (m_hwnd == nullptr) return;
+void TWindow::Place(const TRect& rect) { MoveTo(rect); }
+
+bool TWindow::MoveTo(const TRect& rect) {
+    // A window is made at an empty rectangle; a move to where it is already would still be a
+    // message and a repaint.
+    if (m_hwnd == nullptr || rect == m_placed) return false;
+    m_placed = rect;
     SetWindowPos(m_hwnd, nullptr, rect.Left, rect.Top, rect.Width, rect.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 TRect TWindow::ClientRect() const {
@@ -317,6 +304,8 @@ void RegisterClasses() {
 }
 
 // ---- TBevelShape ----
+
+TBevelShape::~TBevelShape() { ImplOf<TFormWindow>(m_owner.Form()).Forget(m_owner, nullptr); }
 
 void TBevelShape::Place(const TRect& rect) {
     const TRect old = m_rect;

@@ -16,6 +16,11 @@
 #include "platform/ControlImpl.h"
 #include "platform/Forms.h"
 
+namespace korvella::platform {
+class TPageControl;
+class TTabSheet;
+}  // namespace korvella::platform
+
 namespace korvella::platform::win32 {
 
 // UTF-8 at the platform's interface, UTF-16 at the system's.
@@ -109,10 +114,6 @@ private:
 [[nodiscard]] COLORREF ColorRef(TColor color);
 // Whether the user has a high-contrast theme on.
 [[nodiscard]] bool HighContrast();
-// The text colour `wanted` on `background` as it is drawn: itself where it reads well
-// (contrast of at least 4.5:1), lighter or darker as far as needed where it does not.
-[[nodiscard]] COLORREF ReadableOn(COLORREF wanted, COLORREF background);
-[[nodiscard]] double ContrastRatio(COLORREF a, COLORREF b);
 
 class TFormWindow;
 
@@ -120,8 +121,10 @@ class TFormWindow;
 // of one of the back end's own classes.
 class TWindow : public TControlImpl {
 public:
-    explicit TWindow(TControl& owner) : m_owner(owner) {}
+    explicit TWindow(TControl& owner);
     ~TWindow() override;
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
 
     [[nodiscard]] HWND Handle() const noexcept { return m_hwnd; }
     // Where the control's children are made.
@@ -131,7 +134,7 @@ public:
     // Whether Tab stops here.
     [[nodiscard]] virtual bool TakesFocus() const noexcept { return false; }
     [[nodiscard]] TControl& Owner() const noexcept { return m_owner; }
-    [[nodiscard]] TFormWindow& FormWindow() const;
+    [[nodiscard]] TFormWindow& FormWindow() const noexcept { return *m_formWindow; }
 
     void Place(const TRect& rect) override;
     [[nodiscard]] TRect ClientRect() const override;
@@ -155,6 +158,8 @@ public:
     [[nodiscard]] static TWindow* FromHandle(HWND hwnd) noexcept;
 
 protected:
+    // For the form's own window, which is its own form window.
+    void SetFormWindow(TFormWindow& form) noexcept { m_formWindow = &form; }
     // Makes the window as a child of the parent control's window (for a form: top-level),
     // and, for a standard control's class, subclasses it.
     HWND Create(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text = L"");
@@ -165,19 +170,34 @@ protected:
     // The messages every window that holds controls passes on to them.
     static std::optional<LRESULT> FromChild(UINT message, WPARAM wParam, LPARAM lParam);
     [[nodiscard]] HWND ParentHandle() const;
+    // Puts the window at `rect` unless it is there already; whether it moved.
+    bool MoveTo(const TRect& rect);
     [[nodiscard]] HFONT Font() const;
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR data);
-    void Adopt(HWND hwnd, bool subclass);
+    // The window procedure given to the standard controls of ours, in front of their own.
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Ties `hwnd` to this object in the process (GWLP_USERDATA: under wine a window property
+    // or a comctl32 subclass is a round trip to the server on every message); a standard
+    // control's messages then come to ControlProc first.
+    void Adopt(HWND hwnd, bool standard);
+    // Where the system calls in: nothing unwinds back through its frames, and once the form
+    // is going no message reaches the program's handlers.
+    LRESULT Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
     TControl& m_owner;
+    TFormWindow* m_formWindow = nullptr;
+    TRect m_placed;
     HWND m_hwnd = nullptr;
-    // Every window made for this control, to be let go of in the reverse order.
+    // Every window made for this control, to be let go of in the reverse order, and the
+    // window procedure each had before ours (none for a window of our own class).
     HWND m_parts[2] = {nullptr, nullptr};
+    WNDPROC m_standardProcs[2] = {nullptr, nullptr};
     bool m_ownClass = false;
 };
+
+// EM_SETLIMITTEXT's largest limit: an edit that takes any length.
+inline constexpr WPARAM kNoTextLimit = 0x7FFFFFFE;
 
 // The class names of the back end's own windows.
 inline constexpr const wchar_t* kFormClass = L"Korvella.Form";
@@ -191,6 +211,9 @@ void RegisterClasses();
 class TBevelShape final : public TControlImpl {
 public:
     explicit TBevelShape(TControl& owner) : m_owner(owner) {}
+    ~TBevelShape() override;
+    TBevelShape(const TBevelShape&) = delete;
+    TBevelShape& operator=(const TBevelShape&) = delete;
     void Place(const TRect& rect) override;
     [[nodiscard]] TRect ClientRect() const override { return {0, 0, m_rect.Width, m_rect.Height}; }
     void Focus() override {}
@@ -212,6 +235,10 @@ class TFormWindow final : public TWindow {
 public:
     TFormWindow(TForm& form, bool followScreen);
     ~TFormWindow() override;
+    TFormWindow(const TFormWindow&) = delete;
+    TFormWindow& operator=(const TFormWindow&) = delete;
+    // The base's hook, beside the form's own handler of a density change.
+    using TWindow::DensityChanged;
 
     void Place(const TRect& rect) override;
     void Focus() override;
@@ -234,6 +261,13 @@ public:
     // The control of this form whose window holds the focus.
     [[nodiscard]] TControl* FocusedControl() const;
     [[nodiscard]] int NextId() noexcept { return ++m_lastId; }
+    // The form is going: the focus is no longer followed and no handler of the program runs
+    // again, so that none sees a control (or the window's own object) already gone.
+    void Detach() noexcept { m_detached = true; }
+    [[nodiscard]] bool Detached() const noexcept { return m_detached; }
+    // `control` (whose window held the focus in `focusHandle`) is going: the form keeps no
+    // pointer to it.
+    void Forget(const TControl& control, HWND focusHandle) noexcept;
 
 protected:
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -264,6 +298,10 @@ private:
     TRect m_placed;
     int m_reservedWidth = 0;
     int m_lastId = 0;
+    bool m_detached = false;
 };
+
+// The pages of `pages`, in the order of their tabs.
+[[nodiscard]] const std::vector<TTabSheet*>& PagesOf(const TPageControl& pages);
 
 }  // namespace korvella::platform::win32

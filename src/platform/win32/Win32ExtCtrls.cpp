@@ -33,8 +33,7 @@ public:
     }
 
     void Place(const TRect& rect) override {
-        TWindow::Place(rect);
-        m_drawn.reset();
+        if (MoveTo(rect)) m_drawn.reset();
     }
 
 protected:
@@ -60,12 +59,7 @@ private:
         const int width = form.Scale(m_picture.front().Width);
         const int height = form.Scale(m_picture.front().Height);
         if (width <= 0 || height <= 0) return;
-        const TBitmap* chosen = &m_picture.back();
-        for (const TBitmap& drawing : m_picture)
-            if (drawing.Width >= width) {
-                chosen = &drawing;
-                break;
-            }
+        const TBitmap* chosen = &DrawingFor(m_picture, width, height);
         // Composed onto the face colour here, so that scaling needs no alpha.
         const COLORREF face = GetSysColor(COLOR_BTNFACE);
         const std::size_t count = static_cast<std::size_t>(chosen->Width) * chosen->Height;
@@ -125,12 +119,10 @@ TImage::TImage(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<TImageWindow>(*this));
 }
 
-void TImage::SetPicture(TPicture picture) {
-    static_cast<TImageWindow&>(Impl()).SetPicture(picture);
-}
+void TImage::SetPicture(TPicture picture) { ImplOf<TImageWindow>(*this).SetPicture(picture); }
 
 void TImage::SetAccessibleName(const std::string& name) {
-    static_cast<TImageWindow&>(Impl()).SetName(name);
+    ImplOf<TImageWindow>(*this).SetName(name);
 }
 
 }  // namespace korvella::platform

@@ -1,8 +1,10 @@
 // The form and the application on Win32.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/ComCtrls.h"
+#include "platform/win32/Resources.h"
 #include "platform/win32/Win32Controls.h"
 
 namespace korvella::platform {
@@ -20,18 +22,13 @@ int ScreenPixelsPerInch() {
     return dpi > 0 ? static_cast<int>(dpi) : TForm::kDesignPixelsPerInch;
 }
 
-TFormWindow& FormWindowOf(const TForm& form) { return static_cast<TFormWindow&>(form.Impl()); }
+TFormWindow& FormWindowOf(const TForm& form) { return ImplOf<TFormWindow>(form); }
 
 // A drawing of `picture` as an icon `size` pixels square: the drawing of that size, else the
 // nearest larger (the system scales it down), else the largest.
 HICON IconFrom(TPicture picture, int size) {
     if (picture.empty()) return nullptr;
-    const TBitmap* chosen = &picture.back();
-    for (const TBitmap& drawing : picture)
-        if (drawing.Width >= size) {
-            chosen = &drawing;
-            break;
-        }
+    const TBitmap* chosen = &DrawingFor(picture, size, size);
     BITMAPV5HEADER header{};
     header.bV5Size = sizeof header;
     header.bV5Width = chosen->Width;
@@ -51,7 +48,16 @@ HICON IconFrom(TPicture picture, int size) {
     // 0xAARRGGBB is the DIB's own layout; icons take straight alpha.
     std::copy_n(chosen->Pixels, static_cast<std::size_t>(chosen->Width) * chosen->Height,
                 static_cast<std::uint32_t*>(bits));
-    win32::TGdi<HBITMAP> mask(CreateBitmap(chosen->Width, chosen->Height, 1, 1, nullptr));
+    // The mask says where the icon is transparent for whatever draws it without its alpha
+    // (a bit set: the screen shows through). Monochrome rows are padded to 16 bits.
+    const std::size_t stride = (static_cast<std::size_t>(chosen->Width) + 15) / 16 * 2;
+    std::vector<BYTE> maskBits(stride * static_cast<std::size_t>(chosen->Height), 0);
+    for (int y = 0; y < chosen->Height; ++y)
+        for (int x = 0; x < chosen->Width; ++x)
+            if ((chosen->Pixels[static_cast<std::size_t>(y) * chosen->Width + x] >> 24) < 128)
+                maskBits[static_cast<std::size_t>(y) * stride + x / 8] |=
+                    static_cast<BYTE>(0x80U >> (x % 8));
+    win32::TGdi<HBITMAP> mask(CreateBitmap(chosen->Width, chosen->Height, 1, 1, maskBits.data()));
     ICONINFO info{};
     info.fIcon = TRUE;
     info.hbmColor = color.get();
@@ -73,6 +79,9 @@ TForm::TForm(const char* name, int pixelsPerInch)
 }
 
 TForm::~TForm() {
+    // What derives from the form is gone already: no handler of it may run while the
+    // controls go (destroying the focused one hands the focus on).
+    FormWindowOf(*this).Detach();
     // The controls go first, while the window they live in is still there.
     DestroyControls();
 }
@@ -148,6 +157,7 @@ namespace korvella::platform::win32 {
 
 TFormWindow::TFormWindow(TForm& form, bool followScreen)
     : TWindow(form), m_form(form), m_followScreen(followScreen) {
+    SetFormWindow(*this);
     MakeFont();
     Create(kFormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0);
     // The window's own monitor may have another density than the system's.
@@ -183,11 +193,9 @@ void TFormWindow::MakeFont() {
 }
 
 void TFormWindow::ApplyFontToAll() {
-    const std::function<void(TControl&)> apply = [&](TControl& control) {
+    ForEachControl(m_form, [this](TControl& control) {
         if (TWindow* window = WindowOf(control)) window->ApplyFont(m_font.get());
-        for (TControl* child : control.Controls()) apply(*child);
-    };
-    for (TControl* child : m_form.Controls()) apply(*child);
+    });
 }
 
 void TFormWindow::Place(const TRect& rect) {
@@ -231,11 +239,7 @@ void TFormWindow::SetFont(const std::string& name, int points) {
     MakeFont();
     ApplyFontToAll();
     // The controls that measure their text place themselves again.
-    const std::function<void(TControl&)> place = [&place](TControl& control) {
-        control.ApplyBounds();
-        for (TControl* child : control.Controls()) place(*child);
-    };
-    for (TControl* child : m_form.Controls()) place(*child);
+    m_form.PlaceControls();
 }
 
 void TFormWindow::SetIcon(TPicture icon) {
@@ -250,14 +254,20 @@ void TFormWindow::MakeIcons() {
         const int size = GetSystemMetricsForDpi(metric, dpi);
         // The program's own icon resource, drawn for Explorer at every size; the picture
         // where the program has no resources.
-        auto* icon = static_cast<HICON>(
-            LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        auto* icon =
+            static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KORVELLA_ICON_RESOURCE),
+                                          IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
         return icon != nullptr ? icon : IconFrom(m_iconPicture, size);
     };
     m_bigIcon.reset(load(SM_CXICON));
     m_smallIcon.reset(load(SM_CXSMICON));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.get()));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
+}
+
+void TFormWindow::Forget(const TControl& control, HWND focusHandle) noexcept {
+    if (m_initialFocus == &control) m_initialFocus = nullptr;
+    if (focusHandle != nullptr && m_savedFocus == focusHandle) m_savedFocus = nullptr;
 }
 
 void TFormWindow::SetInitialFocus(TControl* control) noexcept {
@@ -322,19 +332,20 @@ void TFormWindow::TabKey(bool control, bool shift) {
         if (pages == nullptr)
             for (TControl* c : m_form.Controls())
                 if ((pages = dynamic_cast<TPageControl*>(c)) != nullptr) break;
-        if (pages == nullptr || pages->Controls().empty()) return;
-        const auto& sheets = pages->Controls();
+        if (pages == nullptr || PagesOf(*pages).empty()) return;
+        const std::vector<TTabSheet*>& sheets = PagesOf(*pages);
         const auto current = std::find(sheets.begin(), sheets.end(), pages->ActivePage());
         const auto count = static_cast<std::ptrdiff_t>(sheets.size());
         std::ptrdiff_t index = current == sheets.end() ? 0 : current - sheets.begin();
         index = (index + (shift ? count - 1 : 1)) % count;
         const bool inPage = focused != nullptr && focused != pages;
-        pages->SetActivePage(static_cast<TTabSheet*>(sheets[static_cast<std::size_t>(index)]));
+        TTabSheet* sheet = sheets[static_cast<std::size_t>(index)];
+        pages->SetActivePage(sheet);
         if (inPage) {
             // The focus was on the page that went: it goes to the new page's first control.
             for (TControl* stop : Stops())
                 for (TControl* c = stop; c != nullptr; c = c->Parent())
-                    if (c == sheets[static_cast<std::size_t>(index)]) {
+                    if (c == sheet) {
                         stop->SetFocus();
                         return;
                     }
@@ -356,7 +367,7 @@ void TFormWindow::TabKey(bool control, bool shift) {
     // As in a dialog, an edit reached by Tab has its text selected.
     if (const TWindow* window = WindowOf(*next)) {
         wchar_t className[16] = {};
-        GetClassNameW(window->FocusHandle(), className, 16);
+        GetClassNameW(window->FocusHandle(), className, static_cast<int>(std::size(className)));
         if (std::wstring_view(className) == WC_EDITW)
             SendMessageW(window->FocusHandle(), EM_SETSEL, 0, -1);
     }
@@ -367,12 +378,10 @@ void TFormWindow::DensityChanged(int dpi, const RECT* suggested) {
     m_form.SetPixelsPerInch(dpi);
     MakeFont();
     ApplyFontToAll();
-    const std::function<void(TControl&)> refresh = [&refresh](TControl& control) {
+    ForEachControl(m_form, [](TControl& control) {
         control.ApplyBounds();
         if (TWindow* window = WindowOf(control)) window->DensityChanged();
-        for (TControl* child : control.Controls()) refresh(*child);
-    };
-    for (TControl* child : m_form.Controls()) refresh(*child);
+    });
     MakeIcons();
     RECT place{};
     if (suggested != nullptr) {
@@ -409,8 +418,7 @@ LRESULT TFormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_SIZE:
             // Aligned controls follow the client area; the others keep their places.
-            for (TControl* child : m_form.Controls())
-                if (child->Align() != TAlign::alNone) child->ApplyBounds();
+            m_form.AlignControls();
             return 0;
         case WM_GETMINMAXINFO: {
             // No smaller than designed.

@@ -17,7 +17,7 @@ class TSpinWindow final : public TWindow {
 public:
     explicit TSpinWindow(TSpinEdit& owner) : TWindow(owner), m_spin(owner) {
         Create(WC_EDITW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-        SendMessageW(Handle(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        SendMessageW(Handle(), EM_SETLIMITTEXT, win32::kNoTextLimit, 0);
         // No buddy and no range of its own: the up-down only reports which arrow was
         // pressed. Its range is set to something where both arrows can move, so that the
         // sign of its delta says which one it was (with none set, it counts backwards).
@@ -131,14 +131,14 @@ TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 std::string TSpinEdit::Text() const {
-    return win32::Narrow(win32::WindowText(static_cast<TWindow&>(Impl()).Handle()));
+    return win32::Narrow(win32::WindowText(ImplOf<TWindow>(*this).Handle()));
 }
 
 void TSpinEdit::SetText(const std::string& text) {
-    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), win32::Widen(text).c_str());
+    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), win32::Widen(text).c_str());
 }
 
 // The edit and the up-down publish their own text and state to screen readers.
-void TSpinEdit::Changed() {}
+void TSpinEdit::PublishLimits() {}
 
 }  // namespace korvella::platform

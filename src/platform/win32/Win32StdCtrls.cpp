@@ -1,8 +1,10 @@
 // Labels, edits, buttons and group boxes on Win32's standard controls.
 #include <algorithm>
-#include <utility>
+#include <cstdint>
+#include <numeric>
 #include <vector>
 
+#include "platform/Keys.h"
 #include "platform/StdCtrls.h"
 #include "platform/win32/Win32Controls.h"
 
@@ -21,61 +23,57 @@ bool IsLineBreak(WPARAM character) { return character == L'\r' || character == L
 // A static text control, painted here: the caption in its colour on the face colour, over the
 // part of any bevel it lies on, shifted left when only a part of it is in view. The system's
 // static keeps the caption as its window text, which is what screen readers read.
-class TLabelWindow final : public TWindow {
+class TLabelWindow final : public TWindow, public TLabelImpl {
 public:
-    explicit TLabelWindow(TControl& owner) : TWindow(owner) {
+    explicit TLabelWindow(TLabel& owner) : TWindow(owner), m_label(owner) {
         Create(WC_STATICW, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
     }
 
-    void SetAutoSize(bool autoSize) { m_autoSize = autoSize; }
-    void SetColor(TColor color) {
+    void DoSetCaption(const std::string& caption) override {
+        SetWindowTextW(Handle(), Widen(caption).c_str());
+    }
+    void DoSetFontColor(TColor color) override {
         m_color = color;
         InvalidateRect(Handle(), nullptr, FALSE);
     }
-    void SetMaxWidth(int designWidth) { m_maxWidth = designWidth; }
-    void ScrollTo(std::size_t index) {
-        m_index = index;
-        Place(m_rect);
+    void DoSetFocusControl(TControl* control) override {
+        if (control != nullptr) PlaceBefore(*control);
     }
+    void DoScrollInView() override { Place(m_rect); }
 
+    // Each move and each repaint of the sentence is a screen update of its own, on every key:
+    // the window moves only when its place changes, is drawn again only when what it shows
+    // does, and its text is measured once for each text, font and width.
     void Place(const TRect& rect) override {
-        m_rect = rect;
         const std::wstring text = WindowText(Handle());
-        m_narrowed.reset();
-        m_advances = win32::Advances(Font(), text);
-        // Past the text's measured width: the last glyph's ink may reach beyond its advance
-        // and its smoothed edge a column further, and a static exactly as wide as its text
-        // loses its last column; so the text keeps one clear column on its right.
-        const int margin = text.empty() ? 0 : Overhang(text) + kClearColumns;
-        int natural = Sum(m_advances.size()) + margin;
-        if (!m_autoSize && natural > rect.Width) {
-            // A label of fixed width draws its characters a little closer (in a narrower
-            // face, when that is not enough), rather than run past what is drawn beside it;
-            // beyond that it grows.
-            if (Sum(m_advances.size()) / 10 < natural - rect.Width) {
-                m_narrowed = win32::NarrowedToFit(Font(), text, rect.Width - margin);
-                if (m_narrowed) m_advances = win32::Advances(m_narrowed.get(), text);
-            }
-            natural = Sum(m_advances.size()) + margin;
-            if (natural > rect.Width) Squeeze(natural - rect.Width);
-            natural = Sum(m_advances.size()) + margin;
+        const bool remeasure = !m_measured || text != m_measuredText ||
+                               rect.Width != m_rect.Width ||
+                               m_label.AutoSize() != m_measuredAutoSize;
+        m_rect = rect;
+        if (remeasure) Measure(text);
+        const int width = m_label.WidthFor(rect.Width, m_natural);
+        const int offset = m_natural > width ? Offset(width - m_margin) : 0;
+        const TRect placed{rect.Left, rect.Top, width, rect.Height};
+        if (placed != m_placed) {
+            m_placed = placed;
+            SetWindowPos(Handle(), nullptr, placed.Left, placed.Top, placed.Width, placed.Height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        int width = m_autoSize ? natural : std::max(rect.Width, natural);
-        if (m_autoSize && m_maxWidth > 0) width = std::min(width, Owner().Form().Scale(m_maxWidth));
-        m_offset = natural > width ? Offset(text, width, natural) : 0;
-        SetWindowPos(Handle(), nullptr, rect.Left, rect.Top, width, rect.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        InvalidateRect(Handle(), nullptr, FALSE);
+        if (remeasure || offset != m_offset) {
+            m_offset = offset;
+            InvalidateRect(Handle(), nullptr, FALSE);
+        }
     }
 
     void ApplyFont(HFONT font) override {
         TWindow::ApplyFont(font);
+        m_measured = false;
         Place(m_rect);
     }
 
     // Puts this label just before `control` among their siblings, where a screen reader looks
     // for an edit's name.
-    void Name(const TControl& control) {
+    void PlaceBefore(const TControl& control) {
         const TWindow* target = win32::WindowOf(control);
         if (target == nullptr || GetParent(target->FocusHandle()) != GetParent(Handle())) return;
         HWND before = GetWindow(target->FocusHandle(), GW_HWNDPREV);
@@ -96,19 +94,38 @@ protected:
     }
 
 private:
-    // Where the drawing starts, so that the character at byte m_index of the caption is in
-    // view: from the start of the number it follows, when that fits.
-    [[nodiscard]] int Offset(const std::wstring& text, int width, int natural) const {
-        const std::string utf8 = win32::Narrow(text);
-        const std::size_t index =
-            Widen(std::string_view(utf8).substr(0, std::min(m_index, utf8.size()))).size();
-        std::size_t start = index > 0 ? index - 1 : 0;
-        while (start > 0 && text[start - 1] != L'.' && text[start - 1] != L' ') --start;
-        const int from = Sum(start);
-        const int to = Sum(std::min(index + 1, text.size()));
-        int offset = to - from <= width ? from : to - width;
-        offset = std::clamp(offset, 0, std::max(natural - width, 0));
-        return offset;
+    // The advances `text` is drawn at in the label's width, and the width it needs.
+    void Measure(const std::wstring& text) {
+        m_measured = true;
+        m_measuredText = text;
+        m_measuredAutoSize = m_label.AutoSize();
+        m_narrowed.reset();
+        m_advances = win32::Advances(Font(), text);
+        // Past the text's measured width: the last glyph's ink may reach beyond its advance
+        // and its smoothed edge a column further, and a static exactly as wide as its text
+        // loses its last column; so the text keeps one clear column on its right.
+        m_margin = text.empty() ? 0 : Overhang(text) + kClearColumns;
+        m_natural = Sum(m_advances.size()) + m_margin;
+        if (!m_label.AutoSize() && m_natural > m_rect.Width) {
+            // A label of fixed width draws its characters a little closer (in a narrower
+            // face, when that is not enough), rather than run past what is drawn beside it;
+            // beyond that it grows.
+            if (Sum(m_advances.size()) / 10 < m_natural - m_rect.Width) {
+                m_narrowed = win32::NarrowedToFit(Font(), text, m_rect.Width - m_margin);
+                if (m_narrowed) m_advances = win32::Advances(m_narrowed.get(), text);
+            }
+            m_natural = Sum(m_advances.size()) + m_margin;
+            if (m_natural > m_rect.Width) Squeeze(text, m_natural - m_rect.Width);
+            m_natural = Sum(m_advances.size()) + m_margin;
+        }
+    }
+
+    // Where the drawing starts, for a view `view` pixels wide (the label less the room kept
+    // clear after the text), by the shared rule.
+    [[nodiscard]] int Offset(int view) const {
+        std::vector<int> edges(m_advances.size() + 1, 0);
+        std::partial_sum(m_advances.begin(), m_advances.end(), edges.begin() + 1);
+        return VisibleOffset(m_label.Caption(), edges, view, m_label.ScrolledTo());
     }
 
     // The width of the first `count` characters, as drawn.
@@ -120,8 +137,7 @@ private:
 
     // Takes up to `pixels` from the characters' advances, a pixel from each at most, spaces
     // first, then spread evenly; no more than a tenth of the text's width.
-    void Squeeze(int pixels) {
-        const std::wstring text = WindowText(Handle());
+    void Squeeze(const std::wstring& text, int pixels) {
         pixels = std::min(pixels, Sum(m_advances.size()) / 10);
         std::vector<bool> taken(m_advances.size(), false);
         for (std::size_t i = 0; i < text.size() && pixels > 0; ++i)
@@ -131,9 +147,12 @@ private:
                 --pixels;
             }
         const std::size_t count = m_advances.size();
+        // Every character once, in an order that spreads the taken pixels along the text: a
+        // stride with no factor in common with the count visits each index once.
+        std::size_t stride = 7919;
+        while (std::gcd(stride, count) != 1) ++stride;
         for (std::size_t step = 0; pixels > 0 && step < count; ++step) {
-            // Every character once, in an order that spreads the taken pixels along the text.
-            const std::size_t i = (step * 7919 + count / 2) % count;
+            const std::size_t i = (step * stride + count / 2) % count;
             if (taken[i] || m_advances[i] <= 1) continue;
             --m_advances[i];
             taken[i] = true;
@@ -154,7 +173,9 @@ private:
     [[nodiscard]] COLORREF TextColor() const {
         if (HighContrast()) return GetSysColor(COLOR_WINDOWTEXT);
         const COLORREF wanted = win32::ColorRef(m_color);
-        return win32::ReadableOn(wanted, GetSysColor(COLOR_BTNFACE));
+        if (IsSystemColor(m_color)) return wanted;
+        return ReadableOn(static_cast<TColor>(wanted),
+                          static_cast<TColor>(GetSysColor(COLOR_BTNFACE)));
     }
 
     static bool HighContrast() { return win32::HighContrast(); }
@@ -180,13 +201,17 @@ private:
 
     static constexpr int kClearColumns = 2;
 
+    TLabel& m_label;
     TRect m_rect;
+    TRect m_placed;
+    bool m_measured = false;
+    std::wstring m_measuredText;
+    bool m_measuredAutoSize = true;
+    int m_natural = 0;
+    int m_margin = 0;
     win32::TGdi<HFONT> m_narrowed;
     std::vector<int> m_advances;
-    bool m_autoSize = true;
     TColor m_color = clWindowText;
-    int m_maxWidth = 0;
-    std::size_t m_index = 0;
     int m_offset = 0;
 };
 
@@ -195,7 +220,7 @@ class TEditWindow final : public TWindow {
 public:
     explicit TEditWindow(TEdit& owner) : TWindow(owner), m_edit(owner) {
         Create(WC_EDITW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-        SendMessageW(Handle(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        SendMessageW(Handle(), EM_SETLIMITTEXT, win32::kNoTextLimit, 0);
     }
 
     [[nodiscard]] bool TakesFocus() const noexcept override { return true; }
@@ -207,11 +232,6 @@ public:
 protected:
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
-            case WM_KEYDOWN:
-                // The keypad's decimal key types the layout's decimal separator (a comma in
-                // Russian and German): the character it makes is a full stop here.
-                m_decimalKey = wParam == VK_DECIMAL;
-                break;
             case WM_CHAR:
                 return Character(hwnd, wParam, lParam);
             case WM_SYSCHAR:
@@ -226,7 +246,10 @@ protected:
 
 private:
     LRESULT Character(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-        if (std::exchange(m_decimalKey, false)) wParam = L'.';
+        // The keypad's decimal key types the layout's decimal separator (a comma in Russian and
+        // German): here it is a full stop. Told by the character's own key, not by an earlier
+        // key-down, which an input method's or Alt+digits' character may follow instead.
+        if (IsKeypadDecimal(Win32KeyOrigin(static_cast<std::uint32_t>(lParam), 0))) wParam = L'.';
         const auto unit = static_cast<wchar_t>(wParam);
         char32_t character = unit;
         if (unit >= 0xD800 && unit < 0xDC00) {
@@ -244,7 +267,6 @@ private:
     }
 
     TEdit& m_edit;
-    bool m_decimalKey = false;
     wchar_t m_highSurrogate = 0;
 };
 
@@ -259,15 +281,14 @@ public:
     void Fit() {
         RECT client{};
         GetClientRect(Handle(), &client);
-        const int room = static_cast<int>(client.right) - 2 * Owner().Form().Scale(4);
+        const int room = m_button.CaptionRoom(static_cast<int>(client.right));
         m_narrowed = win32::NarrowedToFit(Font(), WindowText(Handle()), room);
         SendMessageW(Handle(), WM_SETFONT,
                      reinterpret_cast<WPARAM>(m_narrowed ? m_narrowed.get() : Font()), TRUE);
     }
 
     void Place(const TRect& rect) override {
-        TWindow::Place(rect);
-        Fit();
+        if (MoveTo(rect)) Fit();
     }
 
     void ApplyFont(HFONT /*font*/) override { Fit(); }
@@ -330,8 +351,6 @@ protected:
     }
 };
 
-TLabelWindow& LabelWindow(const TLabel& label) { return static_cast<TLabelWindow&>(label.Impl()); }
-
 }  // namespace
 
 // ---- TLabel ----
@@ -340,33 +359,6 @@ TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<TLabelWindow>(*this));
 }
 
-std::string TLabel::Caption() const {
-    return win32::Narrow(win32::WindowText(LabelWindow(*this).Handle()));
-}
-
-void TLabel::SetCaption(const std::string& caption) {
-    SetWindowTextW(LabelWindow(*this).Handle(), Widen(caption).c_str());
-    ApplyBounds();
-}
-
-void TLabel::SetAutoSize(bool autoSize) {
-    LabelWindow(*this).SetAutoSize(autoSize);
-    ApplyBounds();
-}
-
-void TLabel::SetFontColor(TColor color) { LabelWindow(*this).SetColor(color); }
-
-void TLabel::SetFocusControl(TControl* control) {
-    if (control != nullptr) LabelWindow(*this).Name(*control);
-}
-
-void TLabel::SetMaxWidth(int designWidth) {
-    LabelWindow(*this).SetMaxWidth(designWidth);
-    ApplyBounds();
-}
-
-void TLabel::ScrollInView(std::size_t index) { LabelWindow(*this).ScrollTo(index); }
-
 // ---- TEdit ----
 
 TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
@@ -374,11 +366,11 @@ TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 std::string TEdit::Text() const {
-    return win32::Narrow(win32::WindowText(static_cast<TWindow&>(Impl()).Handle()));
+    return win32::Narrow(win32::WindowText(ImplOf<TWindow>(*this).Handle()));
 }
 
 void TEdit::SetText(const std::string& text) {
-    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), Widen(text).c_str());
+    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(text).c_str());
 }
 
 // ---- TButton ----
@@ -388,7 +380,7 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 void TButton::SetCaption(const std::string& caption) {
-    auto& window = static_cast<TButtonWindow&>(Impl());
+    auto& window = ImplOf<TButtonWindow>(*this);
     SetWindowTextW(window.Handle(), Widen(caption).c_str());
     window.Fit();
 }
@@ -400,7 +392,7 @@ TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 void TGroupBox::SetCaption(const std::string& caption) {
-    SetWindowTextW(static_cast<TWindow&>(Impl()).Handle(), Widen(caption).c_str());
+    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(caption).c_str());
 }
 
 }  // namespace korvella::platform

@@ -310,25 +310,43 @@ void WindowBehaviourTest::inputMethodCommitCompletes() {
 void WindowBehaviourTest::keypadDecimalKey_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<quint32>("keysym");
+    QTest::addColumn<bool>("keypadModifier");
     QTest::addColumn<QString>("inEntry");
     QTest::addColumn<QString>("inCountBox");
-    // The decimal key as layouts give it: a full stop (us), a comma (ru, de), an Arabic
-    // decimal separator; only in the entry box is it always the full stop.
-    QTest::newRow("keypad full stop") << int(Qt::Key_Period) << "." << true << "."
+    // The decimal key as layouts and platforms give it: X keycode 91 with a full stop (us), a
+    // comma (ru, de), an Arabic decimal separator; under Wayland without Qt's keypad modifier;
+    // with kpdl:commaoss a plain comma keysym; from a program, a keypad keysym and no keycode.
+    // Only in the entry box is it always the full stop.
+    const QString momayyez(QChar(0x066B));
+    QTest::newRow("keypad full stop") << int(Qt::Key_Period) << "." << 91U << 0xFFAEU << true << "."
                                       << ".";
-    QTest::newRow("keypad comma") << int(Qt::Key_Comma) << "," << true << "."
+    QTest::newRow("keypad comma") << int(Qt::Key_Comma) << "," << 91U << 0xFFACU << true << "."
                                   << ",";
-    QTest::newRow("keypad Arabic decimal")
-        << int(Qt::Key_unknown) << QString(QChar(0x066B)) << true << "." << QString(QChar(0x066B));
-    QTest::newRow("main comma") << int(Qt::Key_Comma) << "," << false << ","
+    QTest::newRow("keypad comma, no keypad modifier")
+        << int(Qt::Key_Comma) << "," << 91U << 0xFFACU << false << "."
+        << ",";
+    QTest::newRow("kpdl:commaoss") << int(Qt::Key_Comma) << "," << 91U << 0x2CU << false << "."
+                                   << ",";
+    QTest::newRow("kpdl:momayyezoss")
+        << int(Qt::Key_unknown) << momayyez << 91U << 0x10006ABU << false << "." << momayyez;
+    QTest::newRow("keypad keysym, no keycode")
+        << int(Qt::Key_Comma) << "," << 0U << 0xFFAEU << false << "."
+        << ",";
+    QTest::newRow("main comma") << int(Qt::Key_Comma) << "," << 59U << 0x2CU << false << ","
                                 << ",";
+    QTest::newRow("main comma with the keypad modifier")
+        << int(Qt::Key_Comma) << "," << 59U << 0x2CU << true << ","
+        << ",";
 }
 
 void WindowBehaviourTest::keypadDecimalKey() {
     QFETCH(int, key);
     QFETCH(QString, text);
-    QFETCH(bool, keypad);
+    QFETCH(quint32, scanCode);
+    QFETCH(quint32, keysym);
+    QFETCH(bool, keypadModifier);
     QFETCH(QString, inEntry);
     QFETCH(QString, inCountBox);
     TShownForm s;
@@ -340,9 +358,16 @@ void WindowBehaviourTest::keypadDecimalKey() {
         keys << c;
         original(c);
     };
-    const auto modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    const auto modifiers = keypadModifier ? Qt::KeypadModifier : Qt::NoModifier;
+    // The key as the platform hands it over, with its keycode and keysym.
+    const auto press = [&](QWidget* widget) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, modifiers, scanCode, keysym, 0, text);
+            QApplication::sendEvent(widget, &event);
+        }
+    };
     QTest::keyClick(W(s.form.Edit1), Qt::Key_7, modifiers);
-    QTest::sendKeyEvent(QTest::Click, W(s.form.Edit1), Qt::Key(key), text, modifiers);
+    press(W(s.form.Edit1));
     QCOMPARE(W(s.form.Edit1)->text(), "7" + inEntry);
     QCOMPARE(keys, (QList<char32_t>{U'7', inEntry.toUcs4().at(0)}));
 
@@ -350,7 +375,7 @@ void WindowBehaviourTest::keypadDecimalKey() {
     W(s.form.SpinEdit2)->setFocus();
     QTRY_COMPARE(s.form.ActiveControl(), s.form.SpinEdit2);
     W(s.form.SpinEdit2)->lineEdit()->end(false);
-    QTest::sendKeyEvent(QTest::Click, W(s.form.SpinEdit2), Qt::Key(key), text, modifiers);
+    press(W(s.form.SpinEdit2));
     QCOMPARE(QString::fromStdString(s.form.SpinEdit2->Text()), "3" + inCountBox);
 }
 
