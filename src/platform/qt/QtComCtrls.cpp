@@ -28,7 +28,12 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_TabBarTabHSpace) return m_form.Scale(12);
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        // Below the design's density the style's fixed padding would make the tabs taller
+        // than the layout leaves them, pushing the page's controls out at its bottom.
+        if (metric == PM_TabBarTabVSpace && m_form.PixelsPerInch() < TForm::kDesignPixelsPerInch)
+            return m_form.Scale(base);
+        return base;
     }
 
 private:

@@ -81,8 +81,9 @@ constexpr int kDesignFrameHeight = 28;
 
 int ScreenPixelsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY()))
-                             : TForm::kDesignPixelsPerInch;
+    return static_cast<int>(std::lround(
+        (screen != nullptr ? screen->logicalDotsPerInchY() : TForm::kDesignPixelsPerInch) *
+        DensityFactor()));
 }
 
 }  // namespace
@@ -134,7 +135,8 @@ void TQtForm::ScreenChanged() {
     m_devicePixelRatio = ratio;
     const int oldPixelsPerInch = m_form.PixelsPerInch();
     if (const QScreen* now = screen())
-        m_form.SetPixelsPerInch(static_cast<int>(std::lround(now->logicalDotsPerInchY())));
+        m_form.SetPixelsPerInch(
+            static_cast<int>(std::lround(now->logicalDotsPerInchY() * DensityFactor())));
     const qreal densityChange = static_cast<qreal>(m_form.PixelsPerInch()) / oldPixelsPerInch;
     if (densityChange != 1.0) {
         QFont scaled = font();
@@ -269,9 +271,13 @@ namespace qt {
 // An environment variable set for the life of the object, then put back as it was.
 class TEnvironmentOverride {
 public:
+    // A null value unsets the variable.
     TEnvironmentOverride(const char* name, const char* value)
         : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, QByteArray(value));
+        if (value != nullptr)
+            qputenv(name, QByteArray(value));
+        else
+            qunsetenv(name);
     }
     ~TEnvironmentOverride() {
         if (m_wasSet)
@@ -326,7 +332,15 @@ void TApplication::Initialize() {
         std::optional<qt::TEnvironmentOverride> platform;
         if (const char* chosen = qt::PlatformForSession())
             platform.emplace("QT_QPA_PLATFORM", chosen);
+        const double belowOne = qt::ScaleBelowOne();
+        std::optional<qt::TEnvironmentOverride> scale;
+        std::optional<qt::TEnvironmentOverride> screenScales;
+        if (belowOne > 0) {
+            scale.emplace("QT_SCALE_FACTOR", nullptr);
+            screenScales.emplace("QT_SCREEN_SCALE_FACTORS", nullptr);
+        }
         impl.m_app = std::make_unique<QApplication>(impl.m_argc, impl.m_argv);
+        if (belowOne > 0) impl.m_app->setProperty("korvellaDensityFactor", belowOne);
     }
     // The Wayland app id, and the name docks match the window to its launcher by.
     QGuiApplication::setDesktopFileName(qt::ToQt(m_identity.AppId));

@@ -1,6 +1,10 @@
 #include "platform/qt/QtSession.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QLatin1Char>
+#include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <wayland-client.h>
@@ -34,6 +38,30 @@ bool CompositorDrawsTitleBars() {
 }
 
 }  // namespace
+
+double ScaleBelowOne() {
+    bool ok = true;
+    double scale = 1.0;
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+        if (!ok || scale <= 0) return 0;
+    }
+    // "1.5", "0.9;0.9" or "HDMI-1=0.9;DP-1=0.9": one factor for every screen, or none here.
+    double screens = 0;
+    for (const QString& entry : qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS")
+                                    .split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const double factor = entry.section(QLatin1Char('='), -1).toDouble(&ok);
+        if (!ok || factor <= 0 || (screens != 0 && factor != screens)) return 0;
+        screens = factor;
+    }
+    if (screens != 0) scale *= screens;
+    return scale < 1.0 ? scale : 0;
+}
+
+double DensityFactor() {
+    const double factor = qApp != nullptr ? qApp->property("korvellaDensityFactor").toDouble() : 0;
+    return factor > 0 ? factor : 1.0;
+}
 
 const char* PlatformForSession() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return nullptr;

@@ -10,4 +10,13 @@ namespace korvella::platform::qt {
 // compositor frames it as any X window. A platform the user named is left alone.
 [[nodiscard]] const char* PlatformForSession();
 
+// The scale the user asked Qt for (QT_SCALE_FACTOR, times QT_SCREEN_SCALE_FACTORS where that
+// gives every screen one factor) when it is below 1, else 0. Below 1 Qt 6.4 draws text at its
+// unscaled size, larger than the scaled widgets around it, so such a scale is carried out as a
+// lower density instead (every text and place by the form's text-height rule, as at 72 dpi),
+// with Qt's own scaling left at 1.
+[[nodiscard]] double ScaleBelowOne();
+// Multiplies a screen's dots per inch while such a scale is carried out as a density.
+[[nodiscard]] double DensityFactor();
+
 }  // namespace korvella::platform::qt
