@@ -86,6 +86,7 @@ public:
 
 protected:
     bool event(QEvent* event) noexcept override;
+    bool eventFilter(QObject* watched, QEvent* event) noexcept override;
     void resizeEvent(QResizeEvent* event) noexcept override;
     void showEvent(QShowEvent* event) noexcept override;
 

@@ -20,17 +20,16 @@ constexpr int kDesignPageBottom = 4;
 
 void TWebPageControl::OnEvent(TEvent what, int arg) {
     if (what == TEvent::Tab) {
-        const auto& sheets = Control().Controls();
+        const auto& sheets = m_pages.Controls();
         if (arg >= 0 && static_cast<std::size_t>(arg) < sheets.size())
-            static_cast<TPageControl&>(Control()).SetActivePage(
-                dynamic_cast<TTabSheet*>(sheets[static_cast<std::size_t>(arg)]));
+            m_pages.SetActivePage(dynamic_cast<TTabSheet*>(sheets[static_cast<std::size_t>(arg)]));
         return;
     }
     TWebImpl::OnEvent(what, arg);
 }
 
 TRect TWebTabSheet::ClientRect() const {
-    const TControl& pages = static_cast<const TTabSheet&>(Control()).PageControl();
+    const TControl& pages = m_sheet.PageControl();
     const TRect outer = pages.Impl().ClientRect();
     const TForm& form = Control().Form();
     return TRect{0, 0, outer.Width - form.Scale(kDesignPageLeft) - form.Scale(kDesignPageRight),

@@ -94,6 +94,8 @@ private:
 [[nodiscard]] TWebImpl* ImplOfHandle(int handle) noexcept;
 // The form shown, or nullptr.
 [[nodiscard]] TWebImpl* ShownForm() noexcept;
+// A plain colour as CSS writes it, "#rrggbb".
+[[nodiscard]] std::string CssColour(TColor color);
 // The handle of a control's element.
 [[nodiscard]] int HandleOf(const TControl& control);
 
@@ -173,18 +175,24 @@ private:
 class TWebPageControl final : public TWebImpl {
 public:
     TWebPageControl(TPageControl& pages, int parentHandle)
-        : TWebImpl(pages, TKind::PageControl, parentHandle) {}
+        : TWebImpl(pages, TKind::PageControl, parentHandle), m_pages(pages) {}
     void OnEvent(TEvent what, int arg) override;
     int m_active = -1;
+
+private:
+    TPageControl& m_pages;
 };
 
 class TWebTabSheet final : public TWebImpl {
 public:
     TWebTabSheet(TTabSheet& sheet, int parentHandle)
-        : TWebImpl(sheet, TKind::TabSheet, parentHandle) {}
+        : TWebImpl(sheet, TKind::TabSheet, parentHandle), m_sheet(sheet) {}
     // Its place and size are the page control's.
     void Place(const TRect&) override {}
     [[nodiscard]] TRect ClientRect() const override;
+
+private:
+    TTabSheet& m_sheet;
 };
 
 class TWebStatusBar final : public TWebImpl {

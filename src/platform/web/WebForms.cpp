@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -24,7 +23,10 @@ std::map<int, TWebImpl*>& Registry() {
 }
 
 // The form shown, which events for the whole page go to.
-TWebForm* g_shownForm = nullptr;
+TWebForm*& ShownFormSlot() {
+    static TWebForm* shown = nullptr;
+    return shown;
+}
 
 // Whether the page's Tab key stops at (or within) a control of this kind.
 bool TakesTab(const TControl& control) {
@@ -43,6 +45,16 @@ std::map<int, TNotifyEvent>& Posted() {
 }
 
 }  // namespace
+
+std::string CssColour(TColor color) {
+    constexpr const char* kDigits = "0123456789abcdef";
+    std::string css = "#";
+    for (const int part : {RedOf(color), GreenOf(color), BlueOf(color)}) {
+        css += kDigits[(part >> 4) & 0xF];
+        css += kDigits[part & 0xF];
+    }
+    return css;
+}
 
 std::string Adopt(char* text) {
     if (text == nullptr) return {};
@@ -66,7 +78,7 @@ TWebImpl* ImplOfHandle(int handle) noexcept {
     return it != Registry().end() ? it->second : nullptr;
 }
 
-TWebImpl* ShownForm() noexcept { return g_shownForm; }
+TWebImpl* ShownForm() noexcept { return ShownFormSlot(); }
 
 int HandleOf(const TControl& control) { return WebOf<TWebImpl>(control).Handle(); }
 
@@ -115,7 +127,7 @@ constexpr int kDesignFrameHeight = 28;
 TWebForm::TWebForm(TForm& form) : TWebImpl(form, TKind::Form, 0), m_form(form) {}
 
 TWebForm::~TWebForm() {
-    if (g_shownForm == this) g_shownForm = nullptr;
+    if (ShownFormSlot() == this) ShownFormSlot() = nullptr;
 }
 
 void TWebForm::Place(const TRect& rect) {
@@ -135,11 +147,7 @@ void TWebForm::ReserveClientWidth(int width) {
     m_reservedWidth = width;
     Place(m_rect);
     // The aligned controls follow the new width.
-    const std::function<void(TControl&)> align = [&align](TControl& control) {
-        if (control.Align() != TAlign::alNone) control.ApplyBounds();
-        for (TControl* child : control.Controls()) align(*child);
-    };
-    for (TControl* child : m_form.Controls()) align(*child);
+    m_form.AlignControls();
 }
 
 void TWebForm::OnEvent(TEvent what, int arg) {
@@ -153,7 +161,7 @@ void TWebForm::OnEvent(TEvent what, int arg) {
         case TEvent::Posted: {
             const auto it = Posted().find(arg);
             if (it == Posted().end()) return;
-            const TNotifyEvent call = std::move(it->second);
+            TNotifyEvent call = std::move(it->second);
             Posted().erase(it);
             if (call) call();
             break;
@@ -188,7 +196,7 @@ void TWebForm::Show() {
     };
     order(m_form);
     kv_append(0, Handle());
-    g_shownForm = this;
+    ShownFormSlot() = this;
     if (m_firstFocus != nullptr) m_firstFocus->SetFocus();
     kv_ready();
 }
@@ -219,9 +227,7 @@ void TForm::SetColor(TColor color) {
         kv_set_face_colour(web::HandleOf(*this), "ButtonFace");
         return;
     }
-    char css[16];
-    std::snprintf(css, sizeof css, "#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
-    kv_set_face_colour(web::HandleOf(*this), css);
+    kv_set_face_colour(web::HandleOf(*this), web::CssColour(color).c_str());
 }
 
 void TForm::SetFont(const std::string& name, int points) {
@@ -292,7 +298,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int korvella_keydown(int handle, int key, int mo
                                                      std::uint32_t scanCode,
                                                      std::uint32_t virtualKey) {
     return korvella::platform::Guarded("korvella_keydown", [&] {
-        using namespace korvella::platform::web;
+        using korvella::platform::web::ImplOfHandle;
+        using korvella::platform::web::TKey;
+        using korvella::platform::web::TWebEdit;
         auto* edit = dynamic_cast<TWebEdit*>(ImplOfHandle(handle));
         return edit != nullptr
                    ? edit->KeyDown(static_cast<TKey>(key), modifiers, scanCode, virtualKey)

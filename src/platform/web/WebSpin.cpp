@@ -32,7 +32,7 @@ void TWebSpinEdit::OnEvent(TEvent what, int arg) {
 
 TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<web::TWebSpinEdit>(*this, web::HandleOf(parent)));
-    Changed();
+    PublishLimits();
 }
 
 std::string TSpinEdit::Text() const { return web::WebOf<web::TWebSpinEdit>(*this).Text(); }
@@ -43,6 +43,6 @@ void TSpinEdit::SetText(const std::string& text) {
     spin.Publish();
 }
 
-void TSpinEdit::Changed() { web::WebOf<web::TWebSpinEdit>(*this).Publish(); }
+void TSpinEdit::PublishLimits() { web::WebOf<web::TWebSpinEdit>(*this).Publish(); }
 
 }  // namespace korvella::platform

@@ -237,7 +237,9 @@ mergeInto(LibraryManager.library, {
     // that a control on a page not shown is measured too.
     width: function (el, text) {
       if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
-      var font = getComputedStyle(el).font;
+      // From the longhands: the shorthand reads empty where one of them has no shorthand form.
+      var style = getComputedStyle(el);
+      var font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
       if (KV.measurer.font !== font) KV.measurer.font = font;
       return KV.measurer.measureText(text).width;
     },
