@@ -302,7 +302,8 @@ mergeInto(LibraryManager.library, {
     }
     if (kind === 0) {
       KV.form = item;
-      KV.watchPage();
+      if (!KV.watching) KV.watchPage();
+      KV.watching = true;
       document.body.appendChild(item.outer);
     } else {
       KV.items[parent].inner.appendChild(item.outer);
@@ -315,6 +316,7 @@ mergeInto(LibraryManager.library, {
   kv_destroy: function (handle) {
     var item = KV.items[handle];
     if (item && item.outer.parentNode) item.outer.parentNode.removeChild(item.outer);
+    if (KV.form === item) KV.form = null;
     KV.items[handle] = null;
   },
 
