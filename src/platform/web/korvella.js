@@ -233,6 +233,30 @@ mergeInto(LibraryManager.library, {
       return 0xffffff;
     },
 
+    // The hour, minute and second fields by name: the locale's own order, separators, digits
+    // and day half. `name` empty: the user's languages.
+    timeFormat: function (name) {
+      var formats = KV.timeFormats || (KV.timeFormats = {});
+      if (!formats[name]) {
+        var wanted = name ? [name] : Array.from(navigator.languages || []);
+        var options = { hour: 'numeric', minute: '2-digit', second: '2-digit' };
+        try {
+          formats[name] = new Intl.DateTimeFormat(wanted.length ? wanted : undefined, options);
+        } catch (e) {
+          formats[name] = new Intl.DateTimeFormat(undefined, options);
+        }
+      }
+      return formats[name];
+    },
+
+    // `text` as a UTF-8 string malloc'ed for C++, which frees it.
+    string: function (text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var buffer = _malloc(size);
+      stringToUTF8(text, buffer, size);
+      return buffer;
+    },
+
     // The width of `text` in the element's face: measured apart from the page's layout, so
     // that a control on a page not shown is measured too.
     width: function (el, text) {
@@ -350,11 +374,8 @@ mergeInto(LibraryManager.library, {
   kv_get_text__deps: ['$KV', 'malloc'],
   kv_get_text: function (handle) {
     var item = KV.items[handle];
-    var text = item.text instanceof HTMLInputElement ? item.text.value : item.text.textContent;
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return KV.string(item.text instanceof HTMLInputElement ? item.text.value
+                                                           : item.text.textContent);
   },
 
   kv_set_attr__deps: ['$KV'],
@@ -436,9 +457,16 @@ mergeInto(LibraryManager.library, {
     KV.items[handle].outer.scrollLeft = offset;
   },
 
-  kv_measure__deps: ['$KV'],
-  kv_measure: function (handle, text) {
-    return KV.width(KV.items[handle].text, UTF8ToString(text));
+  kv_widest__deps: ['$KV'],
+  kv_widest: function (handle, lines) {
+    var el = KV.items[handle].text;
+    var widest = 0;
+    KV.width(el, '');
+    // The face read once; each line measured in it.
+    UTF8ToString(lines).split('\n').forEach(function (line) {
+      widest = Math.max(widest, KV.measurer.measureText(line).width);
+    });
+    return widest;
   },
 
   kv_set_tab__deps: ['$KV'],
@@ -512,28 +540,26 @@ mergeInto(LibraryManager.library, {
 
   kv_format_time__deps: ['$KV', 'malloc'],
   kv_format_time: function (locale, hour, minute, second) {
-    var name = UTF8ToString(locale);
-    var formats = KV.timeFormats || (KV.timeFormats = {});
-    var format = formats[name];
-    if (!format) {
-      // The hour, minute and second fields by name: the locale's own order, separators,
-      // digits and day half.
-      var wanted = name ? [name] : Array.from(navigator.languages || []);
-      var options = { hour: 'numeric', minute: '2-digit', second: '2-digit' };
-      try {
-        format = new Intl.DateTimeFormat(wanted.length ? wanted : undefined, options);
-      } catch (e) {
-        format = new Intl.DateTimeFormat(undefined, options);
-      }
-      formats[name] = format;
-    }
+    var format = KV.timeFormat(UTF8ToString(locale));
     var when = new Date();
     if (hour >= 0) when.setHours(hour, minute, second, 0);
-    var text = format.format(when);
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return KV.string(format.format(when));
+  },
+
+  kv_time_samples__deps: ['$KV', 'malloc'],
+  kv_time_samples: function (locale) {
+    // Every hour with every minute, the seconds the same, one a line: in one call, as a start
+    // writes all of them.
+    var format = KV.timeFormat(UTF8ToString(locale));
+    var when = new Date();
+    var lines = [];
+    for (var hour = 0; hour < 24; ++hour) {
+      for (var value = 0; value < 60; ++value) {
+        when.setHours(hour, value, value, 0);
+        lines.push(format.format(when));
+      }
+    }
+    return KV.string(lines.join('\n'));
   },
 
   kv_ready__deps: ['$KV'],
