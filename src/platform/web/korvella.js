@@ -261,10 +261,17 @@ mergeInto(LibraryManager.library, {
     // that a control on a page not shown is measured too.
     width: function (el, text) {
       if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
-      // From the longhands: the shorthand reads empty where one of them has no shorthand form.
-      var style = getComputedStyle(el);
-      var font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
-      if (KV.measurer.font !== font) KV.measurer.font = font;
+      // Every control draws in the form's face, read once: reading an element's style while
+      // the page is being built would lay out the page again each time.
+      var from = KV.form ? KV.form.outer : el;
+      if (!KV.font || KV.fontFrom !== from) {
+        // From the longhands: the shorthand reads empty where one of them has no shorthand
+        // form (under forced colours, for one).
+        var style = getComputedStyle(from);
+        KV.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+        KV.fontFrom = from;
+      }
+      if (KV.measurer.font !== KV.font) KV.measurer.font = KV.font;
       return KV.measurer.measureText(text).width;
     },
 
@@ -387,6 +394,7 @@ mergeInto(LibraryManager.library, {
 
   kv_set_font__deps: ['$KV'],
   kv_set_font: function (handle, family, pixels) {
+    KV.font = null;
     var s = KV.items[handle].outer.style;
     s.fontFamily = UTF8ToString(family);
     s.fontSize = pixels + 'px';
@@ -460,11 +468,25 @@ mergeInto(LibraryManager.library, {
   kv_widest__deps: ['$KV'],
   kv_widest: function (handle, lines) {
     var el = KV.items[handle].text;
-    var widest = 0;
     KV.width(el, '');
-    // The face read once; each line measured in it.
-    UTF8ToString(lines).split('\n').forEach(function (line) {
-      widest = Math.max(widest, KV.measurer.measureText(line).width);
+    var measurer = KV.measurer;
+    // Measuring every line whole would cost the start milliseconds (a locale's time samples
+    // are many): each is ranked by the sum of its characters' advances, and only the few
+    // widest are measured whole, which takes kerning and shaping into account.
+    var advances = new Map();
+    var ranked = UTF8ToString(lines).split('\n').map(function (line) {
+      var sum = 0;
+      for (var c of line) {
+        var advance = advances.get(c);
+        if (advance === undefined) advances.set(c, advance = measurer.measureText(c).width);
+        sum += advance;
+      }
+      return { line: line, sum: sum };
+    });
+    ranked.sort(function (a, b) { return b.sum - a.sum; });
+    var widest = 0;
+    ranked.slice(0, 16).forEach(function (r) {
+      widest = Math.max(widest, measurer.measureText(r.line).width);
     });
     return widest;
   },
