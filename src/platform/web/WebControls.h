@@ -140,7 +140,7 @@ private:
     int m_view = 0;
     int m_offset = 0;
     // Where each UTF-16 unit of the caption starts, and its end; empty until needed.
-    std::vector<int> m_edges;
+    std::vector<int> m_edges{};
 };
 
 class TWebEdit final : public TWebImpl {
@@ -205,7 +205,7 @@ public:
     void Place(const TRect& rect) override;
     // Draws the drawing made for the page's density.
     void Draw();
-    TPicture m_picture;
+    TPicture m_picture{};
 };
 
 class TWebSpinEdit final : public TWebImpl {
