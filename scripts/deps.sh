@@ -29,7 +29,7 @@ test_packages+=(chromium python3-websocket python3-pil)
 # The Windows build, cross-compiled here, and its tests under wine on a virtual display.
 windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
-                  x11-xserver-utils x11-xkb-utils xdotool imagemagick)
+                  x11-xserver-utils x11-xkb-utils xdotool imagemagick python3-pil)
 # The browser build: Emscripten (with its node and acorn), and python3 to make the pages and
 # serve the folder.
 web_packages=(cmake make python3 emscripten nodejs node-acorn)

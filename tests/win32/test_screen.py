@@ -1,8 +1,9 @@
 """What the Windows .exe shows under wine, read from screenshots at 96, 120 and 144 dpi: the
 sentence's ink is blue, every text is whole (no control's text clipped or touching its edge,
 no two controls overlapping, everything inside the window), and the status line's text with
-both stamps of a 12-hour locale ends inside its box, clear of the size grip. The pages'
-screenshots at 96 and 144 dpi are kept."""
+both stamps of a 12-hour locale ends inside its box, clear of the size grip; the about page's
+picture is, pixel for pixel, the drawing made for the density. The pages' screenshots at 96 and
+144 dpi are kept."""
 
 import os
 import sys
@@ -11,7 +12,18 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import winharness as h  # noqa: E402
 
+try:
+    from PIL import Image as PilImage
+except ImportError:
+    sys.stderr.write("wine e2e set-up: python3-pil is missing; scripts/deps.sh test installs it\n")
+    sys.exit(1)
+
 PAGE_NAMES = ["practice", "settings", "about"]
+IMAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "window",
+                      "images")
+# The about picture's drawing for each density's text height (13 * dpi / 96): 62 design pixels
+# scaled by the text height's ratio to 13.
+ABOUT_DRAWINGS = {96: "about.png", 120: "about-76.png", 144: "about-95.png"}
 session = None
 
 
@@ -97,6 +109,30 @@ class Screen(unittest.TestCase):
                                          "%s %s overlaps %s %s" % (a["class"], a["rect"],
                                                                     b["class"], b["rect"]))
 
+    def check_picture(self, app, image, dump):
+        """The picture on screen is its drawing for this density, composed on the face colour
+        at the control's top left corner, unscaled."""
+        picture = [c for c in dump["children"] if c["visible"]
+                   and c["acc_name"] == "Korvella — цифровая клавиатура"]
+        self.assertEqual(len(picture), 1)
+        left, top, right, bottom = picture[0]["rect"]
+        drawing = PilImage.open(os.path.join(IMAGES, ABOUT_DRAWINGS[session.dpi])).convert("RGBA")
+        width, height = drawing.size
+        self.assertLessEqual(width, right - left, "the control holds the drawing")
+        # The control is a little larger than its picture: its last column is the face.
+        face = image.pixel(right - 1, top)
+        wrong = 0
+        for y in range(height):
+            for x in range(width):
+                r, g, b, a = drawing.getpixel((x, y))
+                want = [(c * a + f * (255 - a) + 127) // 255 for c, f in zip((r, g, b), face)]
+                got = image.pixel(left + x, top + y)
+                if max(abs(p - q) for p, q in zip(got, want)) > 3:
+                    wrong += 1
+        self.assertLess(wrong, width * height // 100,
+                        "%d of %d pixels differ from %s" % (wrong, width * height,
+                                                            ABOUT_DRAWINGS[session.dpi]))
+
     def check_at(self, dpi):
         session.set_dpi(dpi)
         app = session.start()
@@ -116,6 +152,8 @@ class Screen(unittest.TestCase):
                     h.save_page_screenshots(app, image, PAGE_NAMES[page], dpi)
                 self.check_layout(app, dump, page)
                 self.check_texts_whole(app, image, dump, page)
+                if page == 2:
+                    self.check_picture(app, image, dump)
                 if page == 0:
                     label = app.sentence_label(dump)
                     ink = image.ink(label["rect"], differs_from(background_of(image, label["rect"])))

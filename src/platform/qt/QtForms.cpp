@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/Boundary.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtStartupMessages.h"
@@ -89,6 +91,9 @@ int ScreenPixelsPerInch() {
 
 TQtForm::TQtForm(TForm& form) : QWidget(nullptr), TQtImpl(form, *this), m_form(form) {
     InstallAccessibility();
+    // The page keys turn the pages wherever the focus is in the window: seen before the
+    // focused widget (a count box would step by ten on Ctrl+PageDown).
+    qApp->installEventFilter(this);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
@@ -171,19 +176,54 @@ void TQtForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+namespace {
+
+// The widget that holds the focus for a control: a page control's is its tab bar.
+QWidget* FocusWidget(const TControl& control) {
+    QWidget& widget = WidgetOf(control);
+    if (auto* pages = qobject_cast<QTabWidget*>(&widget)) return pages->tabBar();
+    return &widget;
+}
+
+bool TakesTabFocus(const TControl& control) {
+    return (FocusWidget(control)->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+}  // namespace
+
+bool TQtForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    TPageKey pageKey = TPageKey::Tab;
+    if (key->key() == Qt::Key_PageDown)
+        pageKey = TPageKey::PageDown;
+    else if (key->key() == Qt::Key_PageUp)
+        pageKey = TPageKey::PageUp;
+    else if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        return QWidget::eventFilter(watched, event);
+    // Shift+Tab arrives as Backtab, with Shift held.
+    const int step = PageStep(pageKey, (modifiers & Qt::ControlModifier) != 0,
+                              (modifiers & Qt::ShiftModifier) != 0 || key->key() == Qt::Key_Backtab,
+                              (modifiers & Qt::AltModifier) != 0);
+    if (step == 0) return QWidget::eventFilter(watched, event);
+    const auto stops = [](const TControl& control) {
+        const QWidget* widget = FocusWidget(control);
+        return TakesTabFocus(control) && widget->isVisible() && widget->isEnabled();
+    };
+    return Guarded("the page keys", [&] {
+        return TurnPage(m_form, ControlOf(QApplication::focusWidget()), step, stops);
+    });
+}
+
 void TQtForm::ApplyTabOrder() {
     m_tabOrderApplied = true;
     // A page control takes the focus on its tab bar; Qt skips the hidden pages' controls.
-    const auto focusWidget = [](const TControl& control) -> QWidget* {
-        QWidget& widget = WidgetOf(control);
-        if (auto* pages = qobject_cast<QTabWidget*>(&widget)) return pages->tabBar();
-        return &widget;
-    };
-    const std::vector<TControl*> sequence = m_form.TabSequence([&](const TControl& control) {
-        return (focusWidget(control)->focusPolicy() & Qt::TabFocus) != 0;
-    });
+    const std::vector<TControl*> sequence = m_form.TabSequence(TakesTabFocus);
     for (std::size_t i = 1; i < sequence.size(); ++i)
-        QWidget::setTabOrder(focusWidget(*sequence[i - 1]), focusWidget(*sequence[i]));
+        QWidget::setTabOrder(FocusWidget(*sequence[i - 1]), FocusWidget(*sequence[i]));
 }
 
 }  // namespace qt

@@ -4,4 +4,5 @@
 #pragma once
 
 // The program's icon: the first in the file, which Explorer shows for the .exe.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): the resource compiler reads macros only
 #define KORVELLA_ICON_RESOURCE 1

@@ -19,7 +19,7 @@ class TSheetWindow;
 
 class TPageWindow final : public TWindow {
 public:
-    explicit TPageWindow(TPageControl& owner) : TWindow(owner), m_pages(owner) {
+    explicit TPageWindow(TPageControl& owner) : TWindow(owner) {
         Create(WC_TABCONTROLW,
                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
                    TCS_FOCUSONBUTTONDOWN,
@@ -63,7 +63,6 @@ public:
     }
 
 private:
-    TPageControl& m_pages;
     std::vector<TTabSheet*> m_sheets;
 };
 

@@ -108,16 +108,15 @@ TWindow::TWindow(TControl& owner) : m_owner(owner) {
 
 TWindow::~TWindow() {
     if (m_formWindow != nullptr && m_formWindow != this) m_formWindow->Forget(m_owner, m_hwnd);
-    // In the reverse order of making; each window is untied first, so that the messages of its
-    // going reach no object that is going too.
-    for (std::size_t i = std::size(m_parts); i-- > 0;) {
-        HWND& part = m_parts[i];
-        if (part == nullptr) continue;
-        if (m_standardProcs[i] != nullptr)
-            SetWindowLongPtrW(part, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_standardProcs[i]));
-        SetWindowLongPtrW(part, GWLP_USERDATA, 0);
-        DestroyWindow(part);
-        part = nullptr;
+    // The further window first, as it was made last; each is untied first, so that the
+    // messages of its going reach no object that is going too.
+    for (TPart* part : {&m_extra, &m_main}) {
+        if (part->Hwnd == nullptr) continue;
+        if (part->Standard != nullptr)
+            SetWindowLongPtrW(part->Hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(part->Standard));
+        SetWindowLongPtrW(part->Hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(part->Hwnd);
+        part->Hwnd = nullptr;
     }
 }
 
@@ -155,9 +154,9 @@ HWND TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle, const
     m_hwnd = CreateWindowExW(
         exStyle, className, text, style, topLevel ? CW_USEDEFAULT : 0, topLevel ? CW_USEDEFAULT : 0,
         0, 0, topLevel ? nullptr : ParentHandle(), id, GetModuleHandleW(nullptr), this);
-    m_parts[0] = m_hwnd;
+    m_main.Hwnd = m_hwnd;
     if (m_hwnd == nullptr) return nullptr;
-    Adopt(m_hwnd, !m_ownClass);
+    Adopt(m_main, !m_ownClass);
     if (!topLevel) SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     return m_hwnd;
 }
@@ -165,17 +164,16 @@ HWND TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle, const
 HWND TWindow::CreatePart(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent) {
     HWND part = CreateWindowExW(exStyle, className, L"", style, 0, 0, 0, 0, parent, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-    m_parts[1] = part;
-    if (part != nullptr) Adopt(part, true);
+    m_extra.Hwnd = part;
+    if (part != nullptr) Adopt(m_extra, true);
     return part;
 }
 
-void TWindow::Adopt(HWND hwnd, bool standard) {
-    const std::size_t index = hwnd == m_parts[0] ? 0 : 1;
+void TWindow::Adopt(TPart& part, bool standard) {
     if (!standard) return;  // tied at WM_NCCREATE
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_standardProcs[index] = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
+    SetWindowLongPtrW(part.Hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    part.Standard = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(part.Hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
 }
 
 LRESULT CALLBACK TWindow::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -206,7 +204,7 @@ LRESULT CALLBACK TWindow::ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT TWindow::Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const {
-    const WNDPROC standard = hwnd == m_parts[1] ? m_standardProcs[1] : m_standardProcs[0];
+    const WNDPROC standard = hwnd == m_extra.Hwnd ? m_extra.Standard : m_main.Standard;
     if (standard == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
     return CallWindowProcW(standard, hwnd, message, wParam, lParam);
 }

@@ -180,7 +180,12 @@ private:
     // Ties `hwnd` to this object in the process (GWLP_USERDATA: under wine a window property
     // or a comctl32 subclass is a round trip to the server on every message); a standard
     // control's messages then come to ControlProc first.
-    void Adopt(HWND hwnd, bool standard);
+    struct TPart {
+        HWND Hwnd = nullptr;
+        // The window procedure it had before ours; none for a window of our own class.
+        WNDPROC Standard = nullptr;
+    };
+    void Adopt(TPart& part, bool standard);
     // Where the system calls in: nothing unwinds back through its frames, and once the form
     // is going no message reaches the program's handlers.
     LRESULT Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -189,10 +194,9 @@ private:
     TFormWindow* m_formWindow = nullptr;
     TRect m_placed;
     HWND m_hwnd = nullptr;
-    // Every window made for this control, to be let go of in the reverse order, and the
-    // window procedure each had before ours (none for a window of our own class).
-    HWND m_parts[2] = {nullptr, nullptr};
-    WNDPROC m_standardProcs[2] = {nullptr, nullptr};
+    // The windows made for this control: its own, and a further one (the count box's arrows).
+    TPart m_main;
+    TPart m_extra;
     bool m_ownClass = false;
 };
 
@@ -256,8 +260,10 @@ public:
     void ReserveWidth(int outerWidth);
     // Shows the window at its place, with the focus on the first control.
     void Show();
-    // Tab, Shift+Tab, Ctrl+Tab and Ctrl+Shift+Tab, wherever the focus is in this window.
-    void TabKey(bool control, bool shift);
+    // Tab and Shift+Tab, wherever the focus is in this window.
+    void TabKey(bool shift);
+    // A page key, wherever the focus is in this window: the pages turned by `step`.
+    void TurnPage(int step);
     // The control of this form whose window holds the focus.
     [[nodiscard]] TControl* FocusedControl() const;
     [[nodiscard]] int NextId() noexcept { return ++m_lastId; }
@@ -277,6 +283,8 @@ private:
     void ApplyFontToAll();
     void MakeIcons();
     void DensityChanged(int dpi, const RECT* suggested);
+    // Whether Tab stops at `control` now: it takes the focus, is shown and enabled.
+    [[nodiscard]] static bool IsStop(const TControl& control);
     [[nodiscard]] std::vector<TControl*> Stops() const;
     void FocusFirst();
     // Back to the control that had the focus when the window was left, or the first one.

@@ -108,12 +108,27 @@ namespace {
 
 class TWin32Application final : public TApplicationImpl {};
 
-// Tab and Ctrl+Tab move the focus wherever it is in a window of ours, as a dialog's keys do.
+// Tab moves the focus, and the page keys (Ctrl+Tab, Ctrl+PageDown, ...) turn the pages,
+// wherever the focus is in a window of ours, as a dialog's keys do.
 bool Navigation(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+    if (msg.message != WM_KEYDOWN) return false;
+    TPageKey key = TPageKey::Tab;
+    if (msg.wParam == VK_NEXT)
+        key = TPageKey::PageDown;
+    else if (msg.wParam == VK_PRIOR)
+        key = TPageKey::PageUp;
+    else if (msg.wParam != VK_TAB)
+        return false;
     auto* form = dynamic_cast<TFormWindow*>(TWindow::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
     if (form == nullptr) return false;
-    form->TabKey(GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0);
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const int step = PageStep(key, GetKeyState(VK_CONTROL) < 0, shift, GetKeyState(VK_MENU) < 0);
+    if (step != 0)
+        form->TurnPage(step);
+    else if (key == TPageKey::Tab)
+        form->TabKey(shift);
+    else
+        return false;  // PageUp and PageDown of the control's own
     return true;
 }
 
@@ -288,14 +303,14 @@ void TFormWindow::Show() {
     UpdateWindow(Handle());
 }
 
-std::vector<TControl*> TFormWindow::Stops() const {
-    return m_form.TabSequence([](const TControl& control) {
-        const TWindow* window = WindowOf(control);
-        return window != nullptr && window->TakesFocus() &&
-               IsWindowVisible(window->FocusHandle()) != FALSE &&
-               IsWindowEnabled(window->FocusHandle()) != FALSE;
-    });
+bool TFormWindow::IsStop(const TControl& control) {
+    const TWindow* window = WindowOf(control);
+    return window != nullptr && window->TakesFocus() &&
+           IsWindowVisible(window->FocusHandle()) != FALSE &&
+           IsWindowEnabled(window->FocusHandle()) != FALSE;
 }
+
+std::vector<TControl*> TFormWindow::Stops() const { return m_form.TabSequence(IsStop); }
 
 TControl* TFormWindow::FocusedControl() const {
     for (HWND hwnd = GetFocus(); hwnd != nullptr && hwnd != Handle(); hwnd = GetParent(hwnd))
@@ -322,37 +337,10 @@ void TFormWindow::RestoreFocus(HWND hwnd) {
         FocusFirst();
 }
 
-void TFormWindow::TabKey(bool control, bool shift) {
+void TFormWindow::TurnPage(int step) { platform::TurnPage(m_form, FocusedControl(), step, IsStop); }
+
+void TFormWindow::TabKey(bool shift) {
     TControl* focused = FocusedControl();
-    if (control) {
-        // Ctrl+Tab turns the pages of the page control the focus is in (or the first one).
-        TPageControl* pages = nullptr;
-        for (TControl* c = focused; c != nullptr && pages == nullptr; c = c->Parent())
-            pages = dynamic_cast<TPageControl*>(c);
-        if (pages == nullptr)
-            for (TControl* c : m_form.Controls())
-                if ((pages = dynamic_cast<TPageControl*>(c)) != nullptr) break;
-        if (pages == nullptr || PagesOf(*pages).empty()) return;
-        const std::vector<TTabSheet*>& sheets = PagesOf(*pages);
-        const auto current = std::find(sheets.begin(), sheets.end(), pages->ActivePage());
-        const auto count = static_cast<std::ptrdiff_t>(sheets.size());
-        std::ptrdiff_t index = current == sheets.end() ? 0 : current - sheets.begin();
-        index = (index + (shift ? count - 1 : 1)) % count;
-        const bool inPage = focused != nullptr && focused != pages;
-        TTabSheet* sheet = sheets[static_cast<std::size_t>(index)];
-        pages->SetActivePage(sheet);
-        if (inPage) {
-            // The focus was on the page that went: it goes to the new page's first control.
-            for (TControl* stop : Stops())
-                for (TControl* c = stop; c != nullptr; c = c->Parent())
-                    if (c == sheet) {
-                        stop->SetFocus();
-                        return;
-                    }
-            pages->SetFocus();
-        }
-        return;
-    }
     const std::vector<TControl*> stops = Stops();
     if (stops.empty()) return;
     const auto at = std::find(stops.begin(), stops.end(), focused);
