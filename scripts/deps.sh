@@ -8,7 +8,7 @@ set -euo pipefail
 
 # python3 turns the artwork into compiled-in pixels at build time.
 build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-                fonts-liberation qt6-wayland python3 python3-pil
+                fonts-liberation qt6-wayland libwayland-dev python3 python3-pil
                 dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
@@ -20,6 +20,9 @@ test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
 # Dark and light GTK themes and qt6ct for the colour and style tests; fonts for the Arabic and
 # Japanese time stamps.
 test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
+# The keypad under an input method (ibus with the layout's xkb engine, GNOME's path), and X
+# clients under weston for the window where the compositor draws no title bar.
+test_packages+=(ibus xwayland)
 # A clock set to just before a change to summer time, for the status line's test across it;
 # the zones' rules, for it and the time samples' tests.
 test_packages+=(faketime tzdata)
