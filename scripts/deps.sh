@@ -6,7 +6,8 @@
 #   scripts/deps.sh web     what building the browser build (Emscripten) and serving it needs
 set -euo pipefail
 
-# python3 turns the artwork into compiled-in pixels at build time.
+# python3 (with python3-pil, which reads the PNGs) turns the artwork into compiled-in pixels at
+# build time.
 build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
                 fonts-liberation qt6-wayland libwayland-dev python3 python3-pil
                 dpkg-dev file)
