@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <utility>
 
@@ -175,7 +174,7 @@ void TWebForm::Show() {
     // children, those that take the Tab key are put in their tab order, in the places such
     // children had in the order of making; the others (labels, frames, pictures) keep their
     // places, so that the page still reads and draws as designed.
-    const std::function<void(const TControl&)> order = [&order](const TControl& parent) {
+    const auto appendChildren = [](const TControl& parent) {
         std::vector<TControl*> children = parent.Controls();
         std::vector<TControl*> stops;
         for (TControl* child : children)
@@ -186,12 +185,10 @@ void TWebForm::Show() {
         auto next = stops.begin();
         for (TControl*& child : children)
             if (TakesTab(*child)) child = *next++;
-        for (TControl* child : children) {
-            kv_append(HandleOf(parent), HandleOf(*child));
-            order(*child);
-        }
+        for (TControl* child : children) kv_append(HandleOf(parent), HandleOf(*child));
     };
-    order(m_form);
+    appendChildren(m_form);
+    ForEachControl(m_form, appendChildren);
     kv_append(0, Handle());
     if (m_firstFocus != nullptr) m_firstFocus->SetFocus();
     kv_ready();
