@@ -291,6 +291,13 @@ mergeInto(LibraryManager.library, {
 
     // Whole-page changes C++ redraws for: the density (zoom, another monitor) and the colours.
     watchPage: function () {
+      // The live region screen readers hear announcements from, there before anything is said
+      // in it (a region that appears with its words is not always read).
+      KV.announcer = document.createElement('div');
+      KV.announcer.id = 'KorvellaAnnouncer';
+      KV.announcer.className = 'kv-offscreen';
+      KV.announcer.setAttribute('aria-live', 'polite');
+      document.body.appendChild(KV.announcer);
       var watchDensity = function () {
         matchMedia('(resolution: ' + devicePixelRatio + 'dppx)')
             .addEventListener('change', function () { KV.call(0, 7, 0); watchDensity(); },
@@ -562,13 +569,6 @@ mergeInto(LibraryManager.library, {
 
   kv_announce__deps: ['$KV'],
   kv_announce: function (text) {
-    if (!KV.announcer) {
-      KV.announcer = document.createElement('div');
-      KV.announcer.id = 'KorvellaAnnouncer';
-      KV.announcer.className = 'kv-offscreen';
-      KV.announcer.setAttribute('aria-live', 'polite');
-      document.body.appendChild(KV.announcer);
-    }
     var message = UTF8ToString(text);
     // The same words again are still a new announcement.
     if (KV.announcer.textContent === message) message += '\u00a0';
