@@ -33,11 +33,14 @@ test_packages+=(chromium python3-websocket python3-pil)
 windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
                   x11-xserver-utils x11-xkb-utils xdotool imagemagick python3-pil)
+# A clock that stands at the widest time of day for the status line's locale test.
+windows_packages+=(faketime)
 # The browser build: Emscripten (with its node and acorn), and python3 to make the pages and
 # serve the folder.
 web_packages=(cmake make python3 emscripten nodejs node-acorn)
+# ta_IN: the Windows status line's test starts wine in it (a long time text).
 test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R
-              ar_EG.UTF-8 ja_JP.UTF-8 lzh_TW.UTF-8)
+              ar_EG.UTF-8 ja_JP.UTF-8 lzh_TW.UTF-8 ta_IN.UTF-8)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
