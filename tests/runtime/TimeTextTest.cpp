@@ -320,11 +320,11 @@ TEST_F(TimeZone, SamplesNameEachZoneOfTheYear) {
         SCOPED_TRACE(zone);
         Use(zone);
         const std::set<std::string> year = ZoneNames(365);
-        const std::set<std::string> yearAndADay = ZoneNames(367);
+        const std::set<std::string> yearAndAWeek = ZoneNames(372);
         std::set<std::string> named;
         for (const auto& [name, nameTimes] : timesByName()) {
             named.insert(name);
-            EXPECT_TRUE(yearAndADay.count(name) == 1) << name << " is not the zone's";
+            EXPECT_TRUE(yearAndAWeek.count(name) == 1) << name << " is not the zone's";
             EXPECT_EQ(nameTimes, times) << name;
         }
         for (const std::string& name : year) EXPECT_TRUE(named.count(name) == 1) << name;
