@@ -127,7 +127,7 @@ bool SameZone(const std::tm& a, const std::tm& b) noexcept {
 // names the zone (or its offset) writes a standard and a summer time name, and a run of the
 // program may go on across the change. Formats that leave the zone out get today alone.
 std::vector<std::tm> ZoneDaysOfTheYear(const TTimeLocale& locale) {
-    constexpr std::time_t kWeek = 7 * 24 * 60 * 60;
+    constexpr std::time_t kWeek = std::time_t{7} * 24 * 60 * 60;
     // A zone's rules keep a name for a month or more (the shortest, Casablanca's at Ramadan,
     // for about a month): a week's step finds each.
     constexpr int kWeeks = 53;

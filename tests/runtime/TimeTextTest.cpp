@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -63,8 +63,8 @@ class LongTimeFormat : public ::testing::TestWithParam<TLocaleCase> {};
 // {G} 0-23, {I} 01-12, {h} 1-12, {M} and {S} the minutes and seconds 00-59, {m} and {s} 0-59,
 // {p} the marker of the day's half (`am` before noon, `pm` after).
 struct TFormCase {
-    const char* locale;
-    const char* form;
+    const char* locale = "";
+    const char* form = "";
     const char* am = "";
     const char* pm = "";
 };
@@ -121,9 +121,9 @@ std::string Written(const TFormCase& c, int hour, int minute, int second) {
 // A made-up face: a width for every byte of UTF-8 text (a character is as wide as its bytes).
 using TFace = std::array<int, 256>;
 
-// Faces whose digits (and markers and names) rank in many orders: each digit in turn the
-// widest of digits otherwise alike, then faces with a random width for every byte. The widest
-// time of day is a different one in each.
+// Faces whose digits (and markers and names) rank in many orders, so that the widest time of
+// day differs from face to face: each digit in turn the widest of digits otherwise alike, then
+// faces with a random (seeded) width for every byte.
 std::vector<TFace> Faces() {
     std::vector<TFace> faces;
     for (int widest = 0; widest < 10; ++widest) {
@@ -132,7 +132,7 @@ std::vector<TFace> Faces() {
         face[static_cast<unsigned char>('0' + widest)] = 3;
         faces.push_back(face);
     }
-    std::mt19937 random(7919);
+    std::mt19937 random(1);
     std::uniform_int_distribution<int> width(1, 16);
     for (int i = 0; i < 24; ++i) {
         TFace face;
@@ -197,6 +197,7 @@ TEST(SampleTimes, ReachTheWidestInEveryForm) {
             samples.push_back(Written(form, hour, minuteAndSecond, minuteAndSecond));
         });
         std::vector<std::string> day;
+        day.reserve(24 * 60 * 60);
         for (int second = 0; second < 24 * 60 * 60; ++second)
             day.push_back(Written(form, second / 3600, second / 60 % 60, second % 60));
         EXPECT_EQ(Widest(samples, faces), Widest(day, faces)) << samples.size() << " samples";
@@ -267,6 +268,7 @@ std::vector<std::string> EveryTextOfTheDay(const char* locale) {
     std::tm when{};
     localtime_r(&now, &when);
     std::vector<std::string> texts;
+    texts.reserve(24 * 60 * 60);
     for (int second = 0; second < 24 * 60 * 60; ++second) {
         when.tm_hour = second / 3600;
         when.tm_min = second / 60 % 60;
@@ -428,7 +430,7 @@ TEST_F(LocaleEnvironment, TimeTextFollowsLcTimeAndItsCharset) {
         localtime_r(&t, &local);
         if (text == Written(c, local.tm_hour, local.tm_min, local.tm_sec)) std::exit(0);
     }
-    std::fprintf(stderr, "%s reads \"%s\"\n", c.locale, text.c_str());
+    std::cerr << c.locale << " reads \"" << text << "\"\n";
     std::exit(1);
 }
 
@@ -471,6 +473,7 @@ std::wstring Wide(const char* text) { return std::wstring(text, text + std::strl
 std::vector<std::string> EveryTextOfTheDay(const char* locale) {
     const std::wstring name = Wide(locale);
     std::vector<std::string> texts;
+    texts.reserve(24 * 60 * 60);
     for (int second = 0; second < 24 * 60 * 60; ++second) {
         SYSTEMTIME time{};
         time.wYear = 2000;
