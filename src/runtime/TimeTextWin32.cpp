@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "runtime/TimeSamples.h"
@@ -27,10 +26,15 @@ std::string Narrow(const wchar_t* text, int length) {
     return narrow;
 }
 
+// "%02d:%02d:%02d", for values from 0 to 99.
 std::string Plain(int hour, int minute, int second) {
-    char buffer[16];
-    std::snprintf(buffer, std::size(buffer), "%02d:%02d:%02d", hour, minute, second);
-    return buffer;
+    std::string text;
+    for (const int value : {hour, minute, second}) {
+        if (!text.empty()) text += ':';
+        text += static_cast<char>('0' + value / 10 % 10);
+        text += static_cast<char>('0' + value % 10);
+    }
+    return text;
 }
 
 // The locale's name for GetTimeFormatEx: the user's default for an empty name; nothing for a

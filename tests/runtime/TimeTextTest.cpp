@@ -35,6 +35,8 @@ using korvella::runtime::CurrentTimeText;
 using korvella::runtime::FormatLongTime;
 using korvella::runtime::LongTimeSamples;
 
+constexpr int kSecondsADay = 24 * 60 * 60;
+
 std::tm At(int hour, int minute, int second) {
     std::tm t{};
     t.tm_year = 126;
@@ -197,8 +199,8 @@ TEST(SampleTimes, ReachTheWidestInEveryForm) {
             samples.push_back(Written(form, hour, minuteAndSecond, minuteAndSecond));
         });
         std::vector<std::string> day;
-        day.reserve(24 * 60 * 60);
-        for (int second = 0; second < 24 * 60 * 60; ++second)
+        day.reserve(kSecondsADay);
+        for (int second = 0; second < kSecondsADay; ++second)
             day.push_back(Written(form, second / 3600, second / 60 % 60, second % 60));
         EXPECT_EQ(Widest(samples, faces), Widest(day, faces)) << samples.size() << " samples";
     }
@@ -268,8 +270,8 @@ std::vector<std::string> EveryTextOfTheDay(const char* locale) {
     std::tm when{};
     localtime_r(&now, &when);
     std::vector<std::string> texts;
-    texts.reserve(24 * 60 * 60);
-    for (int second = 0; second < 24 * 60 * 60; ++second) {
+    texts.reserve(kSecondsADay);
+    for (int second = 0; second < kSecondsADay; ++second) {
         when.tm_hour = second / 3600;
         when.tm_min = second / 60 % 60;
         when.tm_sec = second % 60;
@@ -473,8 +475,8 @@ std::wstring Wide(const char* text) { return std::wstring(text, text + std::strl
 std::vector<std::string> EveryTextOfTheDay(const char* locale) {
     const std::wstring name = Wide(locale);
     std::vector<std::string> texts;
-    texts.reserve(24 * 60 * 60);
-    for (int second = 0; second < 24 * 60 * 60; ++second) {
+    texts.reserve(kSecondsADay);
+    for (int second = 0; second < kSecondsADay; ++second) {
         SYSTEMTIME time{};
         time.wYear = 2000;
         time.wMonth = 1;
