@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints Korvella's benchmark figures: the drill's hot paths, then start-up, memory and the
-# completion time of the real window under Xvfb.
+# completion time of the real window under Xvfb, then the browser build's figures.
 #   scripts/bench.sh [RUNS]   RUNS: interleaved start-ups of each window (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,3 +18,8 @@ KORVELLA_BENCH_NAMES=korvella,bare /usr/bin/python3 bench/keystroke_bench.py bui
     build/bench/bench/bench_bare_window 6 40
 # A 1 MB text in the entry box beside a bare QLineEdit without its length limit.
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ./build/bench/bench/bench_long_entry
+# The browser build beside bare pages in one headless Chromium: a keypad digit and a completing
+# Enter to the next painted frame, start to the drawn row, and the pages' sizes.
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$(nproc 2>/dev/null || echo 2)"
+/usr/bin/python3 bench/web/web_bench.py build/web/korvella.html build/web/site

@@ -3,11 +3,12 @@
 #   scripts/deps.sh build   what building and running the program needs
 #   scripts/deps.sh test    that, plus what the test suite needs (and the locales it tests under)
 #   scripts/deps.sh windows what cross-compiling and packing the Windows .exe needs
+#   scripts/deps.sh web     what building the browser build (Emscripten) and serving it needs
 set -euo pipefail
 
 # python3 turns the artwork into compiled-in pixels at build time.
 build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-                fonts-liberation qt6-wayland python3
+                fonts-liberation qt6-wayland libwayland-dev python3
                 dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
@@ -19,21 +20,35 @@ test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
 # Dark and light GTK themes and qt6ct for the colour and style tests; fonts for the Arabic and
 # Japanese time stamps.
 test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
+# The keypad under an input method (ibus with the layout's xkb engine, GNOME's path), and X
+# clients under weston for the window where the compositor draws no title bar.
+test_packages+=(ibus xwayland)
 # A clock set to just before a change to summer time, for the status line's test across it;
 # the zones' rules, for it and the time samples' tests.
 test_packages+=(faketime tzdata)
+# The browser build's tests and benchmarks: headless Chromium driven through its DevTools
+# websocket, its screenshots read with PIL.
+test_packages+=(chromium python3-websocket python3-pil)
 # The Windows build, cross-compiled here, and its tests under wine on a virtual display.
 windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
-                  x11-xserver-utils x11-xkb-utils xdotool imagemagick)
+                  x11-xserver-utils x11-xkb-utils xdotool imagemagick python3-pil)
+# A clock that stands at the widest time of day for the status line's locale test.
+windows_packages+=(faketime)
+# The browser build: Emscripten (with its node and acorn), and python3 to make the pages and
+# serve the folder.
+web_packages=(cmake make python3 emscripten nodejs node-acorn)
+# ta_IN: the Windows status line's test starts wine in it (a long time text).
 test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R
-              ar_EG.UTF-8 ja_JP.UTF-8 lzh_TW.UTF-8)
+              ar_EG.UTF-8 ja_JP.UTF-8 lzh_TW.UTF-8 ta_IN.UTF-8)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+    test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+                  "${web_packages[@]}") ;;
     windows) wanted=("${windows_build_packages[@]}") ;;
-    *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
+    web) wanted=("${web_packages[@]}") ;;
+    *) echo "usage: $0 [build|test|windows|web]" >&2; exit 2 ;;
 esac
 
 # Runs a command as root: directly when root, else through sudo. sudo resets the environment, so

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: unit, window and end-to-end tests, the Windows build's tests under wine, a
-# bounded fuzzing run, and the whole suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the install recipes on throw-away fresh Debian 12 root
-# filesystems.
+# Runs every test: unit, window and end-to-end tests, the browser build's tests in headless
+# Chromium, the Windows build's tests under wine, a bounded fuzzing run, and the whole suite
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the install recipes on
+# throw-away fresh Debian 12 root filesystems.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +33,11 @@ step "tests (debug, warnings as errors)"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+
+step "the browser build (Emscripten): its tests in headless Chromium"
+cmake --preset web -DKORVELLA_TESTS=ON
+cmake --build --preset web -j "$jobs"
+ctest --test-dir build/web -j "$jobs" --output-on-failure
 
 step "the Windows build: unit and end-to-end tests under wine, the ZIP and the installer"
 bash scripts/windows-test.sh

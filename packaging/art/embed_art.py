@@ -4,8 +4,11 @@
 The program then shows its pictures without decoding anything and without any toolkit: each
 NAME becomes korvella::art::NAME(), a platform::TPicture over compiled-in 0xAARRGGBB pixels,
 one drawing per PNG given (smallest first: the designed size, then other densities).
+A picture named with --compressed=NAME keeps each drawing's PNG file as it is, with its size,
+for a back end that has the system decode it when the picture is first drawn: a fraction of the
+raw pixels' bytes in the program.
 
-usage: embed_art.py OUTPUT.h NAME=PICTURE.png[,PICTURE.png...]..."""
+usage: embed_art.py OUTPUT.h [--compressed=NAME]... NAME=PICTURE.png[,PICTURE.png...]..."""
 
 import os
 import struct
@@ -89,10 +92,12 @@ def main(argv):
     if len(argv) < 3:
         sys.stderr.write(__doc__.split("\n\n")[-1] + "\n")
         return 2
+    compressed = {a.split("=", 1)[1] for a in argv[2:] if a.startswith("--compressed=")}
+    pictures = [a for a in argv[2:] if not a.startswith("--")]
     out = ["// Made at build time from the committed artwork by packaging/art/embed_art.py.",
            "#pragma once", "", "#include <cstdint>", "", '#include "platform/Graphics.h"', "",
            "namespace korvella::art {", ""]
-    for argument in argv[2:]:
+    for argument in pictures:
         name, _, paths = argument.partition("=")
         if not name or not paths:
             fail("expected NAME=PICTURE.png, got " + argument)
@@ -101,6 +106,15 @@ def main(argv):
             width, height, pixels = decode(path)
             array = "k%s%d" % (name, n)
             out.append("// %s: %d x %d." % (os.path.basename(path), width, height))
+            if name in compressed:
+                with open(path, "rb") as f:
+                    png = f.read()
+                out.append("inline constexpr std::uint8_t %s[] = {" % array)
+                for i in range(0, len(png), 16):
+                    out.append("    " + " ".join("0x%02x," % b for b in png[i:i + 16]))
+                out.append("};")
+                drawings.append("{%d, %d, nullptr, %s}" % (width, height, array))
+                continue
             out.append("inline constexpr std::uint32_t %s[] = {" % array)
             for i in range(0, len(pixels), 8):
                 out.append("    " + " ".join("0x%08x," % p for p in pixels[i:i + 8]))
@@ -111,6 +125,9 @@ def main(argv):
         out.append("[[nodiscard]] inline platform::TPicture %s() { return k%sDrawings; }" %
                    (name, name))
         out.append("")
+    unknown = compressed - {a.partition("=")[0] for a in pictures}
+    if unknown:
+        fail("--compressed names no picture given: " + ", ".join(sorted(unknown)))
     out.append("}  // namespace korvella::art")
     target = argv[1]
     os.makedirs(os.path.dirname(os.path.abspath(target)), exist_ok=True)

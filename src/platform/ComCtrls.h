@@ -1,6 +1,7 @@
 // Page controls with their tab sheets, and the status bar.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -18,6 +19,20 @@ public:
     void SetActivePage(TTabSheet* page);
     [[nodiscard]] TTabSheet* ActivePage() const;
 };
+
+// The keys that turn pages, wherever the focus is in the window: Ctrl+Tab and Ctrl+PageDown the
+// next page, Ctrl+Shift+Tab and Ctrl+PageUp the one before, as in tabbed dialogs. A back end
+// says which of its keys it has; PageStep says how far it turns: 1, -1, or 0 for no page key.
+enum class TPageKey { Tab, PageDown, PageUp };
+[[nodiscard]] int PageStep(TPageKey key, bool control, bool shift, bool alt) noexcept;
+
+// Turns the pages of the page control that holds `focused` (else the form's first page
+// control) by `step`, round the ends. When the focus was on a control of the page that goes,
+// it moves to the new page's first control in tab order (to the tabs, where the page has
+// none); on the tabs, it stays there. `stops` says which controls take the focus once the new
+// page shows. False when there is no page control to turn.
+bool TurnPage(TForm& form, TControl* focused, int step,
+              const std::function<bool(const TControl&)>& stops);
 
 // One page of a page control, in the order made; its place and size are the page control's.
 class TTabSheet : public TControl {

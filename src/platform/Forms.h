@@ -3,9 +3,12 @@
 // This is the platform the window is written against, in the form toolkit's own vocabulary
 // (Caption, Text, OnEnter, ...), and it names no toolkit: a control holds its back end's
 // object (TControlImpl, defined by the back end in platform/qt/ or platform/win32/) instead of
-// being one, so the window compiles without any toolkit header. What all back ends share (the
-// scaling rule, the tab order, which control was last entered) is decided here; only drawing
-// and input are the back end's.
+// being one, so the window compiles without any toolkit header. What all back ends share is
+// decided in this layer: here the scaling rule, the walk over the control tree, the tab order,
+// aligned controls and which control was last entered; the readable colour and the drawing for
+// a density in Graphics.h; the keypad's decimal key in Keys.h; a label's sizing and the part
+// of a long caption in view in StdCtrls.h; the count box's range in Spin.h. Only drawing and
+// input are the back end's.
 //
 // Controls sit at their designed pixel rectangles, scaled by the form's text-height rule: the
 // layout was drawn for 96 pixels per inch and a text height of 13 pixels, and every position

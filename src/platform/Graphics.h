@@ -1,4 +1,4 @@
-// Colours and pictures as the platform passes them: named colours, and raw pixels.
+// Colours and pictures as the platform passes them: named colours, and raw pixels or PNG files.
 #pragma once
 
 #include <cstdint>
@@ -48,11 +48,13 @@ inline constexpr double kMovedColorContrast = 5.5;
 [[nodiscard]] TColor ReadableOn(TColor wanted, TColor page) noexcept;
 
 // One drawing of a picture: Width x Height pixels, rows top to bottom, each pixel 0xAARRGGBB
-// (straight, not premultiplied, alpha).
+// (straight, not premultiplied, alpha). Where Pixels is null, Png holds the drawing as a PNG
+// file of that size, which the back end has the system decode when it first draws it.
 struct TBitmap {
     int Width = 0;
     int Height = 0;
     const std::uint32_t* Pixels = nullptr;
+    std::span<const std::uint8_t> Png{};
 };
 
 // One picture drawn for several densities, smallest first: the first is the designed size

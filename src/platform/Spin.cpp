@@ -23,17 +23,17 @@ void TSpinEdit::SetValue(std::int32_t value) {
 
 void TSpinEdit::SetMinValue(std::int32_t value) {
     m_minValue = value;
-    Changed();
+    PublishLimits();
 }
 
 void TSpinEdit::SetMaxValue(std::int32_t value) {
     m_maxValue = value;
-    Changed();
+    PublishLimits();
 }
 
 void TSpinEdit::SetIncrement(std::int32_t value) {
     m_increment = value;
-    Changed();
+    PublishLimits();
 }
 
 void TSpinEdit::StepBy(int steps) {

@@ -60,8 +60,8 @@ public:
     void StepBy(int steps);
 
 private:
-    // The back end's: its published value and range follow these.
-    void Changed();
+    // The back end's: hands the range and step, as they are now, to screen readers.
+    void PublishLimits();
 
     std::int32_t m_minValue = 0;
     std::int32_t m_maxValue = 100;

@@ -75,7 +75,17 @@ public:
 
 class TButton : public TControl {
 public:
+    // A caption keeps this many design pixels clear on either side, inside the button's edges
+    // and clear of its focus rectangle; one that does not fit is drawn narrowed to fit.
+    static constexpr int kCaptionMargin = 4;
+
     TButton(TControl& parent, const char* name);
+
+    // For the back ends: the room, in the form's pixels, a caption has on a button `width`
+    // of them wide.
+    [[nodiscard]] int CaptionRoom(int width) const noexcept {
+        return width - 2 * Form().Scale(kCaptionMargin);
+    }
 
     void SetCaption(const std::string& caption);
 

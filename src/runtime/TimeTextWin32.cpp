@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "runtime/TimeSamples.h"
 #include "runtime/TimeText.h"
@@ -26,13 +27,12 @@ std::string Narrow(const wchar_t* text, int length) {
     return narrow;
 }
 
-// "%02d:%02d:%02d", for values from 0 to 99.
 std::string Plain(int hour, int minute, int second) {
     std::string text;
-    for (const int value : {hour, minute, second}) {
+    for (const int part : {hour, minute, second}) {
         if (!text.empty()) text += ':';
-        text += static_cast<char>('0' + value / 10 % 10);
-        text += static_cast<char>('0' + value % 10);
+        if (part >= 0 && part < 10) text += '0';
+        text += std::to_string(part);
     }
     return text;
 }

@@ -19,7 +19,7 @@ class TSheetWindow;
 
 class TPageWindow final : public TWindow {
 public:
-    explicit TPageWindow(TPageControl& owner) : TWindow(owner), m_pages(owner) {
+    explicit TPageWindow(TPageControl& owner) : TWindow(owner) {
         Create(WC_TABCONTROLW,
                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
                    TCS_FOCUSONBUTTONDOWN,
@@ -29,8 +29,7 @@ public:
     [[nodiscard]] bool TakesFocus() const noexcept override { return true; }
 
     void Place(const TRect& rect) override {
-        TWindow::Place(rect);
-        LayOut();
+        if (MoveTo(rect)) LayOut();
     }
 
     void ApplyFont(HFONT font) override {
@@ -50,20 +49,13 @@ public:
 
     // Shows the selected page only. A page that goes takes the focus it held with it to the
     // tab control, as a click on a tab would.
-    void ShowSelected() const {
-        const int selected = TabCtrl_GetCurSel(Handle());
-        const auto& sheets = m_pages.Controls();
-        for (std::size_t i = 0; i < sheets.size(); ++i) {
-            const TWindow* sheet = win32::WindowOf(*sheets[i]);
-            if (sheet == nullptr || static_cast<int>(i) == selected) continue;
-            const HWND focus = GetFocus();
-            if (focus != nullptr && IsChild(sheet->Handle(), focus) != FALSE) SetFocus(Handle());
-            ShowWindow(sheet->Handle(), SW_HIDE);
-        }
-        if (selected >= 0 && static_cast<std::size_t>(selected) < sheets.size())
-            if (const TWindow* sheet = win32::WindowOf(*sheets[static_cast<std::size_t>(selected)]))
-                ShowWindow(sheet->Handle(), SW_SHOW);
-    }
+    void ShowSelected() const;
+
+    // The pages, in the order of their tabs: a page adds its tab when it is made and takes it
+    // away when it goes, so that a tab's index is always its page's.
+    [[nodiscard]] const std::vector<TTabSheet*>& Sheets() const noexcept { return m_sheets; }
+    void AddSheet(TTabSheet& sheet);
+    void RemoveSheet(const TTabSheet& sheet) noexcept;
 
     std::optional<LRESULT> Notify(NMHDR& header) override {
         if (header.code == TCN_SELCHANGE) ShowSelected();
@@ -71,35 +63,30 @@ public:
     }
 
 private:
-    TPageControl& m_pages;
+    std::vector<TTabSheet*> m_sheets;
 };
 
 // A page: a window of the back end's class inside the tab control, painted in the face colour
 // (a themed tab control would draw it white) with the bevels on it.
 class TSheetWindow final : public TWindow {
 public:
-    explicit TSheetWindow(TTabSheet& owner) : TWindow(owner) {
-        const HWND tabs = PagesWindow(owner).Handle();
-        const int index = TabCtrl_GetItemCount(tabs);
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<wchar_t*>(L"");  // NOLINT: the message only reads it
-        TabCtrl_InsertItem(tabs, index, &item);
-        Create(win32::kPageClass, WS_CHILD | WS_CLIPCHILDREN | (index == 0 ? WS_VISIBLE : 0),
+    explicit TSheetWindow(TTabSheet& owner)
+        : TWindow(owner), m_sheet(owner), m_pages(ImplOf<TPageWindow>(owner.PageControl())) {
+        const bool first = m_pages.Sheets().empty();
+        Create(win32::kPageClass, WS_CHILD | WS_CLIPCHILDREN | (first ? WS_VISIBLE : 0),
                WS_EX_CONTROLPARENT);
-        if (index == 0) TabCtrl_SetCurSel(tabs, 0);
-        PagesWindow(owner).LayOut();
+        m_pages.AddSheet(owner);
     }
-
-    static TPageWindow& PagesWindow(const TTabSheet& sheet) {
-        return ImplOf<TPageWindow>(sheet.PageControl());
-    }
+    ~TSheetWindow() override { m_pages.RemoveSheet(m_sheet); }
+    TSheetWindow(const TSheetWindow&) = delete;
+    TSheetWindow& operator=(const TSheetWindow&) = delete;
 
     void Place(const TRect& /*rect*/) override {
         // A page fills its page control's page area, whatever its own bounds say.
-        const RECT area = PagesWindow(dynamic_cast<TTabSheet&>(Owner())).PageArea();
-        SetWindowPos(Handle(), nullptr, area.left, area.top, area.right - area.left,
-                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT area = m_pages.PageArea();
+        MoveTo(TRect{static_cast<int>(area.left), static_cast<int>(area.top),
+                     static_cast<int>(area.right - area.left),
+                     static_cast<int>(area.bottom - area.top)});
     }
 
 protected:
@@ -130,14 +117,55 @@ protected:
                 return TWindow::Proc(hwnd, message, wParam, lParam);
         }
     }
+
+private:
+    // Kept from the start: the page's own part of the object is gone before this one is.
+    const TTabSheet& m_sheet;
+    TPageWindow& m_pages;
 };
 
 void TPageWindow::LayOut() const {
-    const RECT area = PageArea();
-    for (const TControl* sheet : m_pages.Controls())
-        if (const TWindow* window = win32::WindowOf(*sheet))
-            SetWindowPos(window->Handle(), nullptr, area.left, area.top, area.right - area.left,
-                         area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const TTabSheet* sheet : m_sheets) ImplOf<TWindow>(*sheet).Place(TRect{});
+}
+
+void TPageWindow::ShowSelected() const {
+    const int selected = TabCtrl_GetCurSel(Handle());
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+        const HWND sheet = ImplOf<TWindow>(*m_sheets[i]).Handle();
+        if (static_cast<int>(i) == selected) continue;
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(sheet, focus) != FALSE) SetFocus(Handle());
+        ShowWindow(sheet, SW_HIDE);
+    }
+    if (selected >= 0 && static_cast<std::size_t>(selected) < m_sheets.size())
+        ShowWindow(ImplOf<TWindow>(*m_sheets[static_cast<std::size_t>(selected)]).Handle(),
+                   SW_SHOW);
+}
+
+void TPageWindow::AddSheet(TTabSheet& sheet) {
+    const int index = static_cast<int>(m_sheets.size());
+    m_sheets.push_back(&sheet);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(L"");  // NOLINT: the message only reads it
+    TabCtrl_InsertItem(Handle(), index, &item);
+    if (index == 0) TabCtrl_SetCurSel(Handle(), 0);
+    // The page is placed in the page area as it is attached; the others keep theirs, as only
+    // the first tab changes the area.
+}
+
+void TPageWindow::RemoveSheet(const TTabSheet& sheet) noexcept {
+    const auto found = std::find(m_sheets.begin(), m_sheets.end(), &sheet);
+    if (found == m_sheets.end()) return;
+    const int index = static_cast<int>(found - m_sheets.begin());
+    m_sheets.erase(found);
+    const bool wasSelected = TabCtrl_GetCurSel(Handle()) == index;
+    TabCtrl_DeleteItem(Handle(), index);
+    // A page that goes while shown hands its place to its neighbour.
+    if (wasSelected && !m_sheets.empty()) {
+        TabCtrl_SetCurSel(Handle(), std::min<int>(index, static_cast<int>(m_sheets.size()) - 1));
+        ShowSelected();
+    }
 }
 
 // UI Automation's notification, where the system has it: looked up at run time, so that the
@@ -204,8 +232,9 @@ public:
                WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | CCS_NOPARENTALIGN | CCS_NORESIZE |
                    CCS_NODIVIDER,
                0);
-        SendMessageW(Handle(), SB_SIMPLE, TRUE, 0);
     }
+
+    void Created() override { SendMessageW(Handle(), SB_SIMPLE, TRUE, 0); }
 
     [[nodiscard]] const std::string& Text() const noexcept { return m_text; }
     void SetText(const std::string& text) {
@@ -263,6 +292,14 @@ TStatusWindow& StatusWindow(const TStatusBar& bar) { return ImplOf<TStatusWindow
 
 }  // namespace
 
+namespace win32 {
+
+const std::vector<TTabSheet*>& PagesOf(const TPageControl& pages) {
+    return ImplOf<TPageWindow>(pages).Sheets();
+}
+
+}  // namespace win32
+
 // ---- TPageControl ----
 
 TPageControl::TPageControl(TControl& parent, const char* name) : TControl(&parent, name) {
@@ -270,18 +307,20 @@ TPageControl::TPageControl(TControl& parent, const char* name) : TControl(&paren
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
-    const auto& sheets = Controls();
+    auto& window = ImplOf<TPageWindow>(*this);
+    const auto& sheets = window.Sheets();
     const auto found = std::find(sheets.begin(), sheets.end(), page);
     if (found == sheets.end()) return;
-    auto& window = ImplOf<TPageWindow>(*this);
     TabCtrl_SetCurSel(window.Handle(), static_cast<int>(found - sheets.begin()));
     window.ShowSelected();
 }
 
 TTabSheet* TPageControl::ActivePage() const {
-    const int selected = TabCtrl_GetCurSel(ImplOf<TWindow>(*this).Handle());
-    if (selected < 0 || static_cast<std::size_t>(selected) >= Controls().size()) return nullptr;
-    return dynamic_cast<TTabSheet*>(Controls()[static_cast<std::size_t>(selected)]);
+    const auto& window = ImplOf<TPageWindow>(*this);
+    const int selected = TabCtrl_GetCurSel(window.Handle());
+    if (selected < 0 || static_cast<std::size_t>(selected) >= window.Sheets().size())
+        return nullptr;
+    return window.Sheets()[static_cast<std::size_t>(selected)];
 }
 
 // ---- TTabSheet ----
@@ -292,15 +331,15 @@ TTabSheet::TTabSheet(TPageControl& pageControl, const char* name)
 }
 
 void TTabSheet::SetCaption(const std::string& caption) {
-    const auto& sheets = m_pageControl.Controls();
+    auto& pages = ImplOf<TPageWindow>(m_pageControl);
+    const auto& sheets = pages.Sheets();
     const auto index = std::find(sheets.begin(), sheets.end(), this) - sheets.begin();
     std::wstring text = Widen(caption);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
-    const HWND tabs = ImplOf<TWindow>(m_pageControl).Handle();
-    TabCtrl_SetItem(tabs, static_cast<int>(index), &item);
-    ImplOf<TPageWindow>(m_pageControl).LayOut();
+    TabCtrl_SetItem(pages.Handle(), static_cast<int>(index), &item);
+    pages.LayOut();
 }
 
 // ---- TStatusBar ----

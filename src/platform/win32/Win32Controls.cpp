@@ -5,13 +5,6 @@
 #include <cmath>
 
 namespace korvella::platform::win32 {
-namespace {
-
-// The property that ties a window of ours to its control's object.
-constexpr const wchar_t* kControlProperty = L"Korvella.Control";
-constexpr UINT_PTR kSubclassId = 1;
-
-}  // namespace
 
 std::wstring Widen(std::string_view text) {
     if (text.empty()) return {};
@@ -108,21 +101,36 @@ void FillFace(HDC dc, const RECT& rect) { FillRect(dc, &rect, GetSysColorBrush(C
 
 // ---- TWindow ----
 
+TWindow::TWindow(TControl& owner) : m_owner(owner) {
+    // A form's window is its own form window, and says so once it exists.
+    if (owner.Parent() != nullptr) m_formWindow = &ImplOf<TFormWindow>(owner.Form());
+}
+
 TWindow::~TWindow() {
-    for (HWND& part : m_parts) {
-        if (part == nullptr) continue;
-        RemovePropW(part, kControlProperty);
-        if (!m_ownClass || part != m_hwnd) RemoveWindowSubclass(part, &SubclassProc, kSubclassId);
-        DestroyWindow(part);
-        part = nullptr;
+    if (m_formWindow != nullptr && m_formWindow != this) {
+        m_formWindow->Forget(m_owner, m_hwnd);
+        if (m_unmade) m_formWindow->Unqueue(*this);
+    }
+    // The further window first, as it was made last; each is untied first, so that the
+    // messages of its going reach no object that is going too.
+    for (TPart* part : {&m_extra, &m_main}) {
+        if (part->Hwnd == nullptr) continue;
+        if (part->Standard != nullptr)
+            SetWindowLongPtrW(part->Hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(part->Standard));
+        SetWindowLongPtrW(part->Hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(part->Hwnd);
+        part->Hwnd = nullptr;
     }
 }
 
-TFormWindow& TWindow::FormWindow() const { return ImplOf<TFormWindow>(m_owner.Form()); }
-
 TWindow* TWindow::FromHandle(HWND hwnd) noexcept {
     if (hwnd == nullptr) return nullptr;
-    return static_cast<TWindow*>(GetPropW(hwnd, kControlProperty));
+    // Only a window whose procedure is ours holds our object in its user data.
+    const LONG_PTR proc = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
+    if (proc != reinterpret_cast<LONG_PTR>(&ClassProc) &&
+        proc != reinterpret_cast<LONG_PTR>(&ControlProc))
+        return nullptr;
+    return reinterpret_cast<TWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 TWindow* WindowOf(const TControl& control) noexcept {
@@ -138,41 +146,88 @@ HWND TWindow::ParentHandle() const {
 
 HFONT TWindow::Font() const { return FormWindow().FormFont(); }
 
-HWND TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text) {
-    const bool topLevel = m_owner.Parent() == nullptr;
+void TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle) {
     m_ownClass =
         std::wstring_view(className) == kFormClass || std::wstring_view(className) == kPageClass;
+    m_className = className;
+    m_style = style;
+    m_exStyle = exStyle;
+    m_unmade = true;
+    if (m_owner.Parent() == nullptr) {
+        Make();
+        return;
+    }
+    // The controls made before this one are set up by now.
+    FormWindow().MakeAll();
+    FormWindow().Queue(*this);
+}
+
+void TWindow::Make() noexcept {
+    if (!m_unmade) return;
+    m_unmade = false;
+    const bool topLevel = m_owner.Parent() == nullptr;
     HMENU id = nullptr;
     if (!topLevel)
         id = reinterpret_cast<HMENU>(  // NOLINT: a child window takes its id as its menu
             static_cast<INT_PTR>(FormWindow().NextId()));
-    m_hwnd = CreateWindowExW(
-        exStyle, className, text, style, topLevel ? CW_USEDEFAULT : 0, topLevel ? CW_USEDEFAULT : 0,
-        0, 0, topLevel ? nullptr : ParentHandle(), id, GetModuleHandleW(nullptr), this);
-    m_parts[0] = m_hwnd;
-    if (m_hwnd == nullptr) return nullptr;
-    Adopt(m_hwnd, !m_ownClass);
+    const HWND parent = topLevel ? nullptr : ParentHandle();
+    const int left = topLevel ? CW_USEDEFAULT : m_placed.Left;
+    const int top = topLevel ? CW_USEDEFAULT : m_placed.Top;
+    m_hwnd =
+        CreateWindowExW(m_exStyle, m_className, m_text.c_str(), m_style, left, top, m_placed.Width,
+                        m_placed.Height, parent, id, GetModuleHandleW(nullptr), this);
+    m_main.Hwnd = m_hwnd;
+    m_text.clear();
+    if (m_hwnd == nullptr) return;
+    Adopt(m_main, !m_ownClass);
     if (!topLevel) SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    Guarded("making a window", [this] { Created(); });
+}
+
+HWND TWindow::Handle() const noexcept {
+    if (m_unmade) m_formWindow->MakeUpTo(*this);
     return m_hwnd;
 }
 
-HWND TWindow::CreatePart(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent) {
-    HWND part = CreateWindowExW(exStyle, className, L"", style, 0, 0, 0, 0, parent, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    m_parts[1] = part;
-    if (part != nullptr) Adopt(part, true);
+std::wstring TWindow::Text() const { return m_unmade ? m_text : WindowText(m_hwnd); }
+
+void TWindow::SetText(const std::wstring& text) {
+    if (m_unmade)
+        m_text = text;
+    else
+        SetWindowTextW(m_hwnd, text.c_str());
+}
+
+void TWindow::Invalidate() const {
+    if (!m_unmade && m_hwnd != nullptr) InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+HWND TWindow::CreatePart(const wchar_t* className, DWORD style, HWND parent, const TRect& rect) {
+    HWND part = CreateWindowExW(0, className, L"", style, rect.Left, rect.Top, rect.Width,
+                                rect.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    m_extra.Hwnd = part;
+    if (part != nullptr) Adopt(m_extra, true);
     return part;
 }
 
-void TWindow::Adopt(HWND hwnd, bool subclass) {
-    SetPropW(hwnd, kControlProperty, this);
-    if (subclass)
-        SetWindowSubclass(hwnd, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+void TWindow::Adopt(TPart& part, bool standard) {
+    if (!standard) return;  // tied at WM_NCCREATE
+    SetWindowLongPtrW(part.Hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    part.Standard = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(part.Hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
 }
 
-LRESULT CALLBACK TWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR /*id*/, DWORD_PTR data) {
-    return reinterpret_cast<TWindow*>(data)->Proc(hwnd, message, wParam, lParam);
+LRESULT CALLBACK TWindow::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* window = reinterpret_cast<TWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return window->Receive(hwnd, message, wParam, lParam);
+}
+
+LRESULT TWindow::Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    return Guarded("window procedure", [&] {
+        if (m_formWindow == nullptr || m_formWindow->Detached())
+            return Default(hwnd, message, wParam, lParam);
+        return Proc(hwnd, message, wParam, lParam);
+    });
 }
 
 LRESULT CALLBACK TWindow::ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -181,15 +236,18 @@ LRESULT CALLBACK TWindow::ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* window = static_cast<TWindow*>(create->lpCreateParams);
         window->m_hwnd = hwnd;
-        SetPropW(hwnd, kControlProperty, window);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
-    if (TWindow* window = FromHandle(hwnd)) return window->Proc(hwnd, message, wParam, lParam);
+    // Nothing before WM_NCCREATE, nor once the object has let go of its window.
+    if (auto* window = reinterpret_cast<TWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+        return window->Receive(hwnd, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT TWindow::Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const {
-    if (m_ownClass && hwnd == m_hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    const WNDPROC standard = hwnd == m_extra.Hwnd ? m_extra.Standard : m_main.Standard;
+    if (standard == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return CallWindowProcW(standard, hwnd, message, wParam, lParam);
 }
 
 std::optional<LRESULT> TWindow::FromChild(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -235,15 +293,22 @@ HBRUSH TWindow::CtlColor(HDC dc, UINT message) {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-void TWindow::Place(const TRect& rect) {
-    if (m_hwnd == nullptr) return;
+void TWindow::Place(const TRect& rect) { MoveTo(rect); }
+
+bool TWindow::MoveTo(const TRect& rect) {
+    // A move to where the window is already would still be a message and a repaint; a window
+    // not made yet is made where it goes.
+    if (rect == m_placed) return false;
+    m_placed = rect;
+    if (m_unmade || m_hwnd == nullptr) return false;
     SetWindowPos(m_hwnd, nullptr, rect.Left, rect.Top, rect.Width, rect.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 TRect TWindow::ClientRect() const {
     RECT rect{};
-    if (m_hwnd != nullptr) GetClientRect(m_hwnd, &rect);
+    if (Handle() != nullptr) GetClientRect(m_hwnd, &rect);
     return TRect{0, 0, static_cast<int>(rect.right - rect.left),
                  static_cast<int>(rect.bottom - rect.top)};
 }
@@ -253,7 +318,9 @@ void TWindow::Focus() {
 }
 
 void TWindow::ApplyFont(HFONT font) {
-    if (m_hwnd != nullptr) SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // A window not made yet is made in the form's font.
+    if (!m_unmade && m_hwnd != nullptr)
+        SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 void RegisterClasses() {
@@ -279,6 +346,8 @@ void RegisterClasses() {
 }
 
 // ---- TBevelShape ----
+
+TBevelShape::~TBevelShape() { ImplOf<TFormWindow>(m_owner.Form()).Forget(m_owner, nullptr); }
 
 void TBevelShape::Place(const TRect& rect) {
     const TRect old = m_rect;

@@ -16,6 +16,11 @@
 #include "platform/ControlImpl.h"
 #include "platform/Forms.h"
 
+namespace korvella::platform {
+class TPageControl;
+class TTabSheet;
+}  // namespace korvella::platform
+
 namespace korvella::platform::win32 {
 
 // UTF-8 at the platform's interface, UTF-16 at the system's.
@@ -116,20 +121,31 @@ class TFormWindow;
 // of one of the back end's own classes.
 class TWindow : public TControlImpl {
 public:
-    explicit TWindow(TControl& owner) : m_owner(owner) {}
+    explicit TWindow(TControl& owner);
     ~TWindow() override;
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
 
-    [[nodiscard]] HWND Handle() const noexcept { return m_hwnd; }
+    // The control's window, made now if it is not yet.
+    [[nodiscard]] HWND Handle() const noexcept;
+    // Whether the window has been made: a control's window is made once the control has its
+    // place and text (when the next control is made, or the window is first needed), so that
+    // it is made where it goes, with what it says.
+    [[nodiscard]] bool Made() const noexcept { return !m_unmade; }
+    // Makes the window, as a child of its parent control's, with the rectangle and text set
+    // so far; the form calls it, in the order the controls were made.
+    void Make() noexcept;
     // Where the control's children are made.
-    [[nodiscard]] virtual HWND ChildParent() const noexcept { return m_hwnd; }
+    [[nodiscard]] virtual HWND ChildParent() const noexcept { return Handle(); }
     // The window that holds the keyboard focus when this control has it.
-    [[nodiscard]] virtual HWND FocusHandle() const noexcept { return m_hwnd; }
+    [[nodiscard]] virtual HWND FocusHandle() const noexcept { return Handle(); }
+    // The window's text; kept until the window is made.
+    [[nodiscard]] std::wstring Text() const;
+    void SetText(const std::wstring& text);
     // Whether Tab stops here.
     [[nodiscard]] virtual bool TakesFocus() const noexcept { return false; }
     [[nodiscard]] TControl& Owner() const noexcept { return m_owner; }
-    [[nodiscard]] TFormWindow& FormWindow() const;
+    [[nodiscard]] TFormWindow& FormWindow() const noexcept { return *m_formWindow; }
 
     void Place(const TRect& rect) override;
     [[nodiscard]] TRect ClientRect() const override;
@@ -153,29 +169,63 @@ public:
     [[nodiscard]] static TWindow* FromHandle(HWND hwnd) noexcept;
 
 protected:
-    // Makes the window as a child of the parent control's window (for a form: top-level),
-    // and, for a standard control's class, subclasses it.
-    HWND Create(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text = L"");
-    // Makes a further window that belongs to this control (the count box's buttons).
-    HWND CreatePart(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent);
+    // For the form's own window, which is its own form window.
+    void SetFormWindow(TFormWindow& form) noexcept { m_formWindow = &form; }
+    // Says what the window is. A form's is made at once, top-level; a control's is made as
+    // a child of its parent control's window once the control is set up (Make); a standard
+    // control's class is subclassed.
+    void Create(const wchar_t* className, DWORD style, DWORD exStyle);
+    // What a control does once its window is made (the messages that set up a standard
+    // control).
+    virtual void Created() {}
+    // Makes a further window that belongs to this control (the count box's buttons), at
+    // `rect` in `parent`.
+    HWND CreatePart(const wchar_t* className, DWORD style, HWND parent, const TRect& rect);
+    // Has the window drawn again, once it is made.
+    void Invalidate() const;
     virtual LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     [[nodiscard]] LRESULT Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
     // The messages every window that holds controls passes on to them.
     static std::optional<LRESULT> FromChild(UINT message, WPARAM wParam, LPARAM lParam);
     [[nodiscard]] HWND ParentHandle() const;
+    // Puts the window at `rect` unless it is there already; whether it moved.
+    bool MoveTo(const TRect& rect);
     [[nodiscard]] HFONT Font() const;
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR data);
-    void Adopt(HWND hwnd, bool subclass);
+    // The window procedure given to the standard controls of ours, in front of their own.
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Ties `hwnd` to this object in the process (GWLP_USERDATA: under wine a window property
+    // or a comctl32 subclass is a round trip to the server on every message); a standard
+    // control's messages then come to ControlProc first.
+    struct TPart {
+        HWND Hwnd = nullptr;
+        // The window procedure it had before ours; none for a window of our own class.
+        WNDPROC Standard = nullptr;
+    };
+    void Adopt(TPart& part, bool standard);
+    // Where the system calls in: nothing unwinds back through its frames, and once the form
+    // is going no message reaches the program's handlers.
+    LRESULT Receive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
     TControl& m_owner;
+    TFormWindow* m_formWindow = nullptr;
+    TRect m_placed;
     HWND m_hwnd = nullptr;
-    // Every window made for this control, to be let go of in the reverse order.
-    HWND m_parts[2] = {nullptr, nullptr};
+    // The windows made for this control: its own, and a further one (the count box's arrows).
+    TPart m_main;
+    TPart m_extra;
     bool m_ownClass = false;
+    // What the window is made as, once it is.
+    bool m_unmade = false;
+    const wchar_t* m_className = nullptr;
+    DWORD m_style = 0;
+    DWORD m_exStyle = 0;
+    std::wstring m_text;
 };
+
+// EM_SETLIMITTEXT's largest limit: an edit that takes any length.
+inline constexpr WPARAM kNoTextLimit = 0x7FFFFFFE;
 
 // The class names of the back end's own windows.
 inline constexpr const wchar_t* kFormClass = L"Korvella.Form";
@@ -189,6 +239,9 @@ void RegisterClasses();
 class TBevelShape final : public TControlImpl {
 public:
     explicit TBevelShape(TControl& owner) : m_owner(owner) {}
+    ~TBevelShape() override;
+    TBevelShape(const TBevelShape&) = delete;
+    TBevelShape& operator=(const TBevelShape&) = delete;
     void Place(const TRect& rect) override;
     [[nodiscard]] TRect ClientRect() const override { return {0, 0, m_rect.Width, m_rect.Height}; }
     void Focus() override {}
@@ -231,11 +284,26 @@ public:
     void ReserveWidth(int outerWidth);
     // Shows the window at its place, with the focus on the first control.
     void Show();
-    // Tab, Shift+Tab, Ctrl+Tab and Ctrl+Shift+Tab, wherever the focus is in this window.
-    void TabKey(bool control, bool shift);
+    // Tab and Shift+Tab, wherever the focus is in this window.
+    void TabKey(bool shift);
+    // A page key, wherever the focus is in this window: the pages turned by `step`.
+    void TurnPage(int step);
     // The control of this form whose window holds the focus.
     [[nodiscard]] TControl* FocusedControl() const;
     [[nodiscard]] int NextId() noexcept { return ++m_lastId; }
+    // The form is going: the focus is no longer followed and no handler of the program runs
+    // again, so that none sees a control (or the window's own object) already gone.
+    void Detach() noexcept { m_detached = true; }
+    [[nodiscard]] bool Detached() const noexcept { return m_detached; }
+    // `control` (whose window held the focus in `focusHandle`) is going: the form keeps no
+    // pointer to it.
+    void Forget(const TControl& control, HWND focusHandle) noexcept;
+    // The windows of controls not made yet, in the order the controls were made: each is made
+    // when the next control is, or when it (or a window made after it) is first needed.
+    void Queue(TWindow& window);
+    void Unqueue(const TWindow& window) noexcept;
+    void MakeUpTo(const TWindow& window) noexcept;
+    void MakeAll() noexcept;
 
 protected:
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -245,6 +313,8 @@ private:
     void ApplyFontToAll();
     void MakeIcons();
     void DensityChanged(int dpi, const RECT* suggested);
+    // Whether Tab stops at `control` now: it takes the focus, is shown and enabled.
+    [[nodiscard]] static bool IsStop(const TControl& control);
     [[nodiscard]] std::vector<TControl*> Stops() const;
     void FocusFirst();
     // Back to the control that had the focus when the window was left, or the first one.
@@ -266,6 +336,11 @@ private:
     TRect m_placed;
     int m_reservedWidth = 0;
     int m_lastId = 0;
+    bool m_detached = false;
+    std::vector<TWindow*> m_unmade;
 };
+
+// The pages of `pages`, in the order of their tabs.
+[[nodiscard]] const std::vector<TTabSheet*>& PagesOf(const TPageControl& pages);
 
 }  // namespace korvella::platform::win32

@@ -1,16 +1,79 @@
 // Bevels and images on Win32.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/ExtCtrls.h"
 #include "platform/win32/Win32Controls.h"
+
+// Included after windows.h, which it builds on.
+#include <wincodec.h>
 
 namespace korvella::platform {
 
 using win32::TWindow;
 
 namespace {
+
+// A PNG drawing's pixels (0xAARRGGBB, straight alpha), decoded by the system's own decoder,
+// WIC; empty where it cannot. COM is loaded here, on the first picture drawn, not at start:
+// a program that imports it pays for loading it before its window shows.
+std::vector<std::uint32_t> DecodePng(std::span<const std::uint8_t> png, int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    static const HMODULE ole = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (ole == nullptr || png.empty() || width <= 0 || height <= 0) return pixels;
+    using TInitialize = HRESULT(WINAPI*)(void*, DWORD);
+    using TUninitialize = void(WINAPI*)();
+    using TCreate = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
+    // Through the one function type GCC lets any function pointer pass.
+    const auto function = [](const char* name) {
+        return reinterpret_cast<void (*)()>(GetProcAddress(ole, name));
+    };
+    const auto initialize = reinterpret_cast<TInitialize>(function("CoInitializeEx"));
+    const auto uninitialize = reinterpret_cast<TUninitialize>(function("CoUninitialize"));
+    const auto create = reinterpret_cast<TCreate>(function("CoCreateInstance"));
+    if (initialize == nullptr || uninitialize == nullptr || create == nullptr) return pixels;
+    // S_FALSE when COM is already on for this thread: each success is paired with an end.
+    const bool initialized =
+        SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICFormatConverter* converter = nullptr;
+    UINT frameWidth = 0;
+    UINT frameHeight = 0;
+    // Each step only where the one before it succeeded; a WIC buffer size is a UINT.
+    if (SUCCEEDED(create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                         __uuidof(IWICImagingFactory), reinterpret_cast<void**>(&factory))) &&
+        png.size() <= 0xFFFFFFFFU && SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(png.data()),  // NOLINT: read only
+                                               static_cast<DWORD>(png.size()))) &&
+        SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                   &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+        SUCCEEDED(frame->GetSize(&frameWidth, &frameHeight)) &&
+        frameWidth == static_cast<UINT>(width) && frameHeight == static_cast<UINT>(height) &&
+        SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA,
+                                        WICBitmapDitherTypeNone, nullptr, 0.0,
+                                        WICBitmapPaletteTypeCustom))) {
+        // Blue, green, red, alpha bytes: 0xAARRGGBB read as a little-endian word.
+        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        const UINT stride = static_cast<UINT>(width) * 4U;
+        if (FAILED(converter->CopyPixels(nullptr, stride,
+                                         static_cast<UINT>(pixels.size() * sizeof pixels[0]),
+                                         reinterpret_cast<BYTE*>(pixels.data()))))
+            pixels.clear();
+    }
+    for (IUnknown* object :
+         std::initializer_list<IUnknown*>{converter, frame, decoder, stream, factory})
+        if (object != nullptr) object->Release();
+    if (initialized) uninitialize();
+    return pixels;
+}
 
 // A picture in a static control of the graphic kind, painted here. Its window text is what
 // screen readers call it.
@@ -22,8 +85,10 @@ public:
 
     void SetPicture(TPicture picture) {
         m_picture = picture;
+        m_decoded.clear();
+        m_decodedFrom = nullptr;
         m_drawn.reset();
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
 
     void SetName(const std::string& name) {
@@ -33,8 +98,7 @@ public:
     }
 
     void Place(const TRect& rect) override {
-        TWindow::Place(rect);
-        m_drawn.reset();
+        if (MoveTo(rect)) m_drawn.reset();
     }
 
 protected:
@@ -61,12 +125,14 @@ private:
         const int height = form.Scale(m_picture.front().Height);
         if (width <= 0 || height <= 0) return;
         const TBitmap* chosen = &DrawingFor(m_picture, width, height);
+        const std::uint32_t* drawing = Pixels(*chosen);
+        if (drawing == nullptr) return;
         // Composed onto the face colour here, so that scaling needs no alpha.
         const COLORREF face = GetSysColor(COLOR_BTNFACE);
         const std::size_t count = static_cast<std::size_t>(chosen->Width) * chosen->Height;
         std::vector<std::uint32_t> pixels(count);
         for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t p = chosen->Pixels[i];
+            const std::uint32_t p = drawing[i];
             const std::uint32_t a = p >> 24;
             const auto over = [a](std::uint32_t top, std::uint32_t bottom) {
                 return (top * a + bottom * (255 - a) + 127) / 255;
@@ -94,6 +160,17 @@ private:
         m_size = SIZE{width, height};
     }
 
+    // The drawing's pixels: its own, or its PNG decoded (once, and kept for the next density
+    // change or theme, until another drawing is needed).
+    const std::uint32_t* Pixels(const TBitmap& drawing) {
+        if (drawing.Pixels != nullptr) return drawing.Pixels;
+        if (m_decodedFrom != &drawing) {
+            m_decoded = DecodePng(drawing.Png, drawing.Width, drawing.Height);
+            m_decodedFrom = &drawing;
+        }
+        return m_decoded.empty() ? nullptr : m_decoded.data();
+    }
+
     void Paint(HDC dc) {
         RECT client{};
         GetClientRect(Handle(), &client);
@@ -106,6 +183,8 @@ private:
     }
 
     TPicture m_picture;
+    std::vector<std::uint32_t> m_decoded;
+    const TBitmap* m_decodedFrom = nullptr;
     win32::TGdi<HBITMAP> m_drawn;
     SIZE m_size{};
 };

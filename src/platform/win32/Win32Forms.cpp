@@ -1,8 +1,10 @@
 // The form and the application on Win32.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/ComCtrls.h"
+#include "platform/win32/Resources.h"
 #include "platform/win32/Win32Controls.h"
 
 namespace korvella::platform {
@@ -46,7 +48,16 @@ HICON IconFrom(TPicture picture, int size) {
     // 0xAARRGGBB is the DIB's own layout; icons take straight alpha.
     std::copy_n(chosen->Pixels, static_cast<std::size_t>(chosen->Width) * chosen->Height,
                 static_cast<std::uint32_t*>(bits));
-    win32::TGdi<HBITMAP> mask(CreateBitmap(chosen->Width, chosen->Height, 1, 1, nullptr));
+    // The mask says where the icon is transparent for whatever draws it without its alpha
+    // (a bit set: the screen shows through). Monochrome rows are padded to 16 bits.
+    const std::size_t stride = (static_cast<std::size_t>(chosen->Width) + 15) / 16 * 2;
+    std::vector<BYTE> maskBits(stride * static_cast<std::size_t>(chosen->Height), 0);
+    for (int y = 0; y < chosen->Height; ++y)
+        for (int x = 0; x < chosen->Width; ++x)
+            if ((chosen->Pixels[static_cast<std::size_t>(y) * chosen->Width + x] >> 24) < 128)
+                maskBits[static_cast<std::size_t>(y) * stride + x / 8] |=
+                    static_cast<BYTE>(0x80U >> (x % 8));
+    win32::TGdi<HBITMAP> mask(CreateBitmap(chosen->Width, chosen->Height, 1, 1, maskBits.data()));
     ICONINFO info{};
     info.fIcon = TRUE;
     info.hbmColor = color.get();
@@ -68,6 +79,9 @@ TForm::TForm(const char* name, int pixelsPerInch)
 }
 
 TForm::~TForm() {
+    // What derives from the form is gone already: no handler of it may run while the
+    // controls go (destroying the focused one hands the focus on).
+    FormWindowOf(*this).Detach();
     // The controls go first, while the window they live in is still there.
     DestroyControls();
 }
@@ -94,12 +108,27 @@ namespace {
 
 class TWin32Application final : public TApplicationImpl {};
 
-// Tab and Ctrl+Tab move the focus wherever it is in a window of ours, as a dialog's keys do.
+// Tab moves the focus, and the page keys (Ctrl+Tab, Ctrl+PageDown, ...) turn the pages,
+// wherever the focus is in a window of ours, as a dialog's keys do.
 bool Navigation(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+    if (msg.message != WM_KEYDOWN) return false;
+    TPageKey key = TPageKey::Tab;
+    if (msg.wParam == VK_NEXT)
+        key = TPageKey::PageDown;
+    else if (msg.wParam == VK_PRIOR)
+        key = TPageKey::PageUp;
+    else if (msg.wParam != VK_TAB)
+        return false;
     auto* form = dynamic_cast<TFormWindow*>(TWindow::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
     if (form == nullptr) return false;
-    form->TabKey(GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0);
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const int step = PageStep(key, GetKeyState(VK_CONTROL) < 0, shift, GetKeyState(VK_MENU) < 0);
+    if (step != 0)
+        form->TurnPage(step);
+    else if (key == TPageKey::Tab)
+        form->TabKey(shift);
+    else
+        return false;  // PageUp and PageDown of the control's own
     return true;
 }
 
@@ -143,6 +172,7 @@ namespace korvella::platform::win32 {
 
 TFormWindow::TFormWindow(TForm& form, bool followScreen)
     : TWindow(form), m_form(form), m_followScreen(followScreen) {
+    SetFormWindow(*this);
     MakeFont();
     Create(kFormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0);
     // The window's own monitor may have another density than the system's.
@@ -239,14 +269,41 @@ void TFormWindow::MakeIcons() {
         const int size = GetSystemMetricsForDpi(metric, dpi);
         // The program's own icon resource, drawn for Explorer at every size; the picture
         // where the program has no resources.
-        auto* icon = static_cast<HICON>(
-            LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        auto* icon =
+            static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KORVELLA_ICON_RESOURCE),
+                                          IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
         return icon != nullptr ? icon : IconFrom(m_iconPicture, size);
     };
     m_bigIcon.reset(load(SM_CXICON));
     m_smallIcon.reset(load(SM_CXSMICON));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.get()));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
+}
+
+void TFormWindow::Forget(const TControl& control, HWND focusHandle) noexcept {
+    if (m_initialFocus == &control) m_initialFocus = nullptr;
+    if (focusHandle != nullptr && m_savedFocus == focusHandle) m_savedFocus = nullptr;
+}
+
+void TFormWindow::Queue(TWindow& window) { m_unmade.push_back(&window); }
+
+void TFormWindow::Unqueue(const TWindow& window) noexcept { std::erase(m_unmade, &window); }
+
+void TFormWindow::MakeUpTo(const TWindow& window) noexcept {
+    const auto found = std::find(m_unmade.begin(), m_unmade.end(), &window);
+    if (found == m_unmade.end()) return;
+    // Each is taken off the queue before it is made: making a window asks for its
+    // parent's, which was queued before it.
+    while (!m_unmade.empty()) {
+        TWindow* next = m_unmade.front();
+        m_unmade.erase(m_unmade.begin());
+        next->Make();
+        if (next == &window) return;
+    }
+}
+
+void TFormWindow::MakeAll() noexcept {
+    if (!m_unmade.empty()) MakeUpTo(*m_unmade.back());
 }
 
 void TFormWindow::SetInitialFocus(TControl* control) noexcept {
@@ -263,18 +320,19 @@ void TFormWindow::PostCall(TNotifyEvent call) {
 bool TFormWindow::Active() const { return GetForegroundWindow() == Handle(); }
 
 void TFormWindow::Show() {
+    MakeAll();
     ShowWindow(Handle(), SW_SHOWNORMAL);
     UpdateWindow(Handle());
 }
 
-std::vector<TControl*> TFormWindow::Stops() const {
-    return m_form.TabSequence([](const TControl& control) {
-        const TWindow* window = WindowOf(control);
-        return window != nullptr && window->TakesFocus() &&
-               IsWindowVisible(window->FocusHandle()) != FALSE &&
-               IsWindowEnabled(window->FocusHandle()) != FALSE;
-    });
+bool TFormWindow::IsStop(const TControl& control) {
+    const TWindow* window = WindowOf(control);
+    return window != nullptr && window->TakesFocus() &&
+           IsWindowVisible(window->FocusHandle()) != FALSE &&
+           IsWindowEnabled(window->FocusHandle()) != FALSE;
 }
+
+std::vector<TControl*> TFormWindow::Stops() const { return m_form.TabSequence(IsStop); }
 
 TControl* TFormWindow::FocusedControl() const {
     for (HWND hwnd = GetFocus(); hwnd != nullptr && hwnd != Handle(); hwnd = GetParent(hwnd))
@@ -301,36 +359,10 @@ void TFormWindow::RestoreFocus(HWND hwnd) {
         FocusFirst();
 }
 
-void TFormWindow::TabKey(bool control, bool shift) {
+void TFormWindow::TurnPage(int step) { platform::TurnPage(m_form, FocusedControl(), step, IsStop); }
+
+void TFormWindow::TabKey(bool shift) {
     TControl* focused = FocusedControl();
-    if (control) {
-        // Ctrl+Tab turns the pages of the page control the focus is in (or the first one).
-        TPageControl* pages = nullptr;
-        for (TControl* c = focused; c != nullptr && pages == nullptr; c = c->Parent())
-            pages = dynamic_cast<TPageControl*>(c);
-        if (pages == nullptr)
-            for (TControl* c : m_form.Controls())
-                if ((pages = dynamic_cast<TPageControl*>(c)) != nullptr) break;
-        if (pages == nullptr || pages->Controls().empty()) return;
-        const auto& sheets = pages->Controls();
-        const auto current = std::find(sheets.begin(), sheets.end(), pages->ActivePage());
-        const auto count = static_cast<std::ptrdiff_t>(sheets.size());
-        std::ptrdiff_t index = current == sheets.end() ? 0 : current - sheets.begin();
-        index = (index + (shift ? count - 1 : 1)) % count;
-        const bool inPage = focused != nullptr && focused != pages;
-        pages->SetActivePage(dynamic_cast<TTabSheet*>(sheets[static_cast<std::size_t>(index)]));
-        if (inPage) {
-            // The focus was on the page that went: it goes to the new page's first control.
-            for (TControl* stop : Stops())
-                for (TControl* c = stop; c != nullptr; c = c->Parent())
-                    if (c == sheets[static_cast<std::size_t>(index)]) {
-                        stop->SetFocus();
-                        return;
-                    }
-            pages->SetFocus();
-        }
-        return;
-    }
     const std::vector<TControl*> stops = Stops();
     if (stops.empty()) return;
     const auto at = std::find(stops.begin(), stops.end(), focused);
@@ -345,7 +377,7 @@ void TFormWindow::TabKey(bool control, bool shift) {
     // As in a dialog, an edit reached by Tab has its text selected.
     if (const TWindow* window = WindowOf(*next)) {
         wchar_t className[16] = {};
-        GetClassNameW(window->FocusHandle(), className, 16);
+        GetClassNameW(window->FocusHandle(), className, static_cast<int>(std::size(className)));
         if (std::wstring_view(className) == WC_EDITW)
             SendMessageW(window->FocusHandle(), EM_SETSEL, 0, -1);
     }

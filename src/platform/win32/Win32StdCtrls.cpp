@@ -29,55 +29,45 @@ public:
         Create(WC_STATICW, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
     }
 
-    void DoSetCaption(const std::string& caption) override {
-        SetWindowTextW(Handle(), Widen(caption).c_str());
-    }
+    void DoSetCaption(const std::string& caption) override { SetText(Widen(caption)); }
     void DoSetFontColor(TColor color) override {
         m_color = color;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
     void DoSetFocusControl(TControl* control) override {
-        if (control != nullptr) Name(*control);
+        if (control != nullptr) PlaceBefore(*control);
     }
     void DoScrollInView() override { Place(m_rect); }
 
+    // Each move and each repaint of the sentence is a screen update of its own, on every key:
+    // the window moves only when its place changes, is drawn again only when what it shows
+    // does, and its text is measured once for each text, font and width.
     void Place(const TRect& rect) override {
+        const std::wstring text = Text();
+        const bool remeasure = !m_measured || text != m_measuredText ||
+                               rect.Width != m_rect.Width ||
+                               m_label.AutoSize() != m_measuredAutoSize;
         m_rect = rect;
-        const std::wstring text = WindowText(Handle());
-        m_narrowed.reset();
-        m_advances = win32::Advances(Font(), text);
-        // Past the text's measured width: the last glyph's ink may reach beyond its advance
-        // and its smoothed edge a column further, and a static exactly as wide as its text
-        // loses its last column; so the text keeps one clear column on its right.
-        const int margin = text.empty() ? 0 : Overhang(text) + kClearColumns;
-        int natural = Sum(m_advances.size()) + margin;
-        if (!m_label.AutoSize() && natural > rect.Width) {
-            // A label of fixed width draws its characters a little closer (in a narrower
-            // face, when that is not enough), rather than run past what is drawn beside it;
-            // beyond that it grows.
-            if (Sum(m_advances.size()) / 10 < natural - rect.Width) {
-                m_narrowed = win32::NarrowedToFit(Font(), text, rect.Width - margin);
-                if (m_narrowed) m_advances = win32::Advances(m_narrowed.get(), text);
-            }
-            natural = Sum(m_advances.size()) + margin;
-            if (natural > rect.Width) Squeeze(natural - rect.Width);
-            natural = Sum(m_advances.size()) + margin;
+        if (remeasure) Measure(text);
+        const int width = m_label.WidthFor(rect.Width, m_natural);
+        const int offset = m_natural > width ? Offset(width - m_margin) : 0;
+        const TRect placed{rect.Left, rect.Top, width, rect.Height};
+        MoveTo(placed);
+        if (remeasure || offset != m_offset) {
+            m_offset = offset;
+            Invalidate();
         }
-        const int width = m_label.WidthFor(rect.Width, natural);
-        m_offset = natural > width ? Offset(width - margin) : 0;
-        SetWindowPos(Handle(), nullptr, rect.Left, rect.Top, width, rect.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        InvalidateRect(Handle(), nullptr, FALSE);
     }
 
     void ApplyFont(HFONT font) override {
         TWindow::ApplyFont(font);
+        m_measured = false;
         Place(m_rect);
     }
 
     // Puts this label just before `control` among their siblings, where a screen reader looks
     // for an edit's name.
-    void Name(const TControl& control) {
+    void PlaceBefore(const TControl& control) {
         const TWindow* target = win32::WindowOf(control);
         if (target == nullptr || GetParent(target->FocusHandle()) != GetParent(Handle())) return;
         HWND before = GetWindow(target->FocusHandle(), GW_HWNDPREV);
@@ -98,12 +88,39 @@ protected:
     }
 
 private:
+    // The advances `text` is drawn at in the label's width, and the width it needs.
+    void Measure(const std::wstring& text) {
+        m_measured = true;
+        m_measuredText = text;
+        m_measuredAutoSize = m_label.AutoSize();
+        m_narrowed.reset();
+        m_advances = win32::Advances(Font(), text);
+        // Past the text's measured width: the last glyph's ink may reach beyond its advance
+        // and its smoothed edge a column further, and a static exactly as wide as its text
+        // loses its last column; so the text keeps one clear column on its right.
+        m_margin = text.empty() ? 0 : Overhang(text) + kClearColumns;
+        m_natural = Sum(m_advances.size()) + m_margin;
+        if (!m_label.AutoSize() && m_natural > m_rect.Width) {
+            // A label of fixed width draws its characters a little closer (in a narrower
+            // face, when that is not enough), rather than run past what is drawn beside it;
+            // beyond that it grows.
+            if (Sum(m_advances.size()) / 10 < m_natural - m_rect.Width) {
+                m_narrowed = win32::NarrowedToFit(Font(), text, m_rect.Width - m_margin);
+                if (m_narrowed) m_advances = win32::Advances(m_narrowed.get(), text);
+            }
+            m_natural = Sum(m_advances.size()) + m_margin;
+            if (m_natural > m_rect.Width) Squeeze(text, m_natural - m_rect.Width);
+            m_natural = Sum(m_advances.size()) + m_margin;
+        }
+        // Where each character starts, as drawn, for the part in view on every key.
+        m_edges.assign(m_advances.size() + 1, 0);
+        std::partial_sum(m_advances.begin(), m_advances.end(), m_edges.begin() + 1);
+    }
+
     // Where the drawing starts, for a view `view` pixels wide (the label less the room kept
     // clear after the text), by the shared rule.
     [[nodiscard]] int Offset(int view) const {
-        std::vector<int> edges(m_advances.size() + 1, 0);
-        std::partial_sum(m_advances.begin(), m_advances.end(), edges.begin() + 1);
-        return VisibleOffset(m_label.Caption(), edges, view, m_label.ScrolledTo());
+        return VisibleOffset(m_label.Caption(), m_edges, view, m_label.ScrolledTo());
     }
 
     // The width of the first `count` characters, as drawn.
@@ -115,8 +132,7 @@ private:
 
     // Takes up to `pixels` from the characters' advances, a pixel from each at most, spaces
     // first, then spread evenly; no more than a tenth of the text's width.
-    void Squeeze(int pixels) {
-        const std::wstring text = WindowText(Handle());
+    void Squeeze(const std::wstring& text, int pixels) {
         pixels = std::min(pixels, Sum(m_advances.size()) / 10);
         std::vector<bool> taken(m_advances.size(), false);
         for (std::size_t i = 0; i < text.size() && pixels > 0; ++i)
@@ -126,9 +142,12 @@ private:
                 --pixels;
             }
         const std::size_t count = m_advances.size();
+        // Every character once, in an order that spreads the taken pixels along the text: a
+        // stride with no factor in common with the count visits each index once.
+        std::size_t stride = 7919;
+        while (std::gcd(stride, count) != 1) ++stride;
         for (std::size_t step = 0; pixels > 0 && step < count; ++step) {
-            // Every character once, in an order that spreads the taken pixels along the text.
-            const std::size_t i = (step * 7919 + count / 2) % count;
+            const std::size_t i = (step * stride + count / 2) % count;
             if (taken[i] || m_advances[i] <= 1) continue;
             --m_advances[i];
             taken[i] = true;
@@ -179,8 +198,14 @@ private:
 
     TLabel& m_label;
     TRect m_rect;
+    bool m_measured = false;
+    std::wstring m_measuredText;
+    bool m_measuredAutoSize = true;
+    int m_natural = 0;
+    int m_margin = 0;
     win32::TGdi<HFONT> m_narrowed;
     std::vector<int> m_advances;
+    std::vector<int> m_edges;
     TColor m_color = clWindowText;
     int m_offset = 0;
 };
@@ -190,8 +215,9 @@ class TEditWindow final : public TWindow {
 public:
     explicit TEditWindow(TEdit& owner) : TWindow(owner), m_edit(owner) {
         Create(WC_EDITW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-        SendMessageW(Handle(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     }
+
+    void Created() override { SendMessageW(Handle(), EM_SETLIMITTEXT, win32::kNoTextLimit, 0); }
 
     [[nodiscard]] bool TakesFocus() const noexcept override { return true; }
 
@@ -249,18 +275,21 @@ public:
     // The caption stays clear of the button's edges: narrowed to fit, where the face is wider
     // than the design's.
     void Fit() {
+        // A window not made yet is fitted once it is.
+        if (!Made()) return;
         RECT client{};
         GetClientRect(Handle(), &client);
-        const int room = static_cast<int>(client.right) - 2 * Owner().Form().Scale(4);
+        const int room = m_button.CaptionRoom(static_cast<int>(client.right));
         m_narrowed = win32::NarrowedToFit(Font(), WindowText(Handle()), room);
         SendMessageW(Handle(), WM_SETFONT,
                      reinterpret_cast<WPARAM>(m_narrowed ? m_narrowed.get() : Font()), TRUE);
     }
 
     void Place(const TRect& rect) override {
-        TWindow::Place(rect);
-        Fit();
+        if (MoveTo(rect)) Fit();
     }
+
+    void Created() override { Fit(); }
 
     void ApplyFont(HFONT /*font*/) override { Fit(); }
 
@@ -336,13 +365,9 @@ TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<TEditWindow>(*this));
 }
 
-std::string TEdit::Text() const {
-    return win32::Narrow(win32::WindowText(ImplOf<TWindow>(*this).Handle()));
-}
+std::string TEdit::Text() const { return win32::Narrow(ImplOf<TWindow>(*this).Text()); }
 
-void TEdit::SetText(const std::string& text) {
-    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(text).c_str());
-}
+void TEdit::SetText(const std::string& text) { ImplOf<TWindow>(*this).SetText(Widen(text)); }
 
 // ---- TButton ----
 
@@ -352,7 +377,7 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 
 void TButton::SetCaption(const std::string& caption) {
     auto& window = ImplOf<TButtonWindow>(*this);
-    SetWindowTextW(window.Handle(), Widen(caption).c_str());
+    window.SetText(Widen(caption));
     window.Fit();
 }
 
@@ -363,7 +388,7 @@ TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 void TGroupBox::SetCaption(const std::string& caption) {
-    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(caption).c_str());
+    ImplOf<TWindow>(*this).SetText(Widen(caption));
 }
 
 }  // namespace korvella::platform

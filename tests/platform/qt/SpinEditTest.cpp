@@ -196,6 +196,20 @@ void SpinEditTest::limitsApplyWhenMinAndMaxDiffer() {
     QCOMPARE(f.spin->Value(), 1);
     f.spin->SetValue(-5);
     QCOMPARE(f.spin->Text(), std::string("1"));
+
+    // Limits given the wrong way round are the same range, and screen readers are told so.
+    f.spin->SetMinValue(10);
+    f.spin->SetMaxValue(1);
+    f.spin->SetText("5");
+    QCOMPARE(f.spin->Value(), 5);
+    f.spin->SetText("50");
+    QCOMPARE(f.spin->Value(), 10);
+    f.spin->SetValue(-5);
+    QCOMPARE(f.spin->Text(), std::string("1"));
+    QTest::keyClick(W(f.spin), Qt::Key_Down);
+    QCOMPARE(f.spin->Text(), std::string("1"));
+    QCOMPARE(W(f.spin)->property("minimum").toInt(), 1);
+    QCOMPARE(W(f.spin)->property("maximum").toInt(), 10);
 }
 
 void SpinEditTest::noLengthLimit() {

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Builds the browser build's two ways of shipping from the linked program.
+
+  korvella.html  one self-contained page: the program (its WebAssembly inside the script), its
+                 pictures and its icon, for opening from disk with no server and no network;
+  site/          a folder for a static web host: index.html, korvella.js and korvella.wasm, a web
+                 app manifest with its icons, and a service worker caching those files.
+
+usage: make_pages.py --name N --version V --single-script JS --script JS --wasm WASM
+                     --single OUT.html --site DIR ICON.png..."""
+
+import argparse
+import base64
+import hashlib
+import json
+import os
+import re
+import shutil
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def fail(message):
+    sys.stderr.write("make_pages.py: %s\n" % message)
+    sys.exit(1)
+
+
+def read(path, mode="r"):
+    try:
+        with open(path, mode) as f:
+            return f.read()
+    except OSError as e:
+        fail("%s: %s" % (path, e.strerror))
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    with open(path, "wb" if isinstance(data, bytes) else "w") as f:
+        f.write(data)
+
+
+def png_size(path):
+    data = read(path, "rb")
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail("%s: not a PNG file" % path)
+    return struct.unpack(">II", data[16:24])
+
+
+def sha256(text):
+    return "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
+
+
+def inline_script(js):
+    # Inside <script>, only "</script" (any case) would end it early; "<!--" could start a
+    # comment state. Both are written with an escaped slash or bang, the same JavaScript.
+    js = re.sub(r"</(script)", r"<\\/\1", js, flags=re.IGNORECASE)
+    return js.replace("<!--", "<\\!--")
+
+
+def page(name, version, style, head, body, policy):
+    text = read(os.path.join(HERE, "page.html"))
+    for key, value in (("@TITLE@", "%s v%s" % (name, version)), ("@POLICY@", policy),
+                       ("@HEAD@", head), ("@STYLE@", style), ("@BODY@", body)):
+        text = text.replace(key, value)
+    return text
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("name", "version", "single-script", "script", "wasm", "single", "site"):
+        parser.add_argument("--" + option, required=True)
+    parser.add_argument("icons", nargs="+")
+    args = parser.parse_args()
+
+    style = read(os.path.join(HERE, "korvella.css"))
+    icons = sorted(((png_size(path)[0], path) for path in args.icons))
+    smallest = icons[0][1]
+    icon_url = "data:image/png;base64," + base64.b64encode(read(smallest, "rb")).decode()
+
+    # The single page: nothing from anywhere, not even its own folder; the WebAssembly is
+    # compiled from the script's own bytes.
+    single_js = inline_script(read(args.single_script))
+    policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
+              "img-src data:; form-action 'none'; base-uri 'none'" % sha256(single_js))
+    write(args.single, page(args.name, args.version, style,
+                            '<link rel="icon" href="%s">' % icon_url,
+                            "<script>%s</script>" % single_js, policy))
+
+    # The served folder.
+    site = args.site
+    if os.path.isdir(site):
+        shutil.rmtree(site)
+    os.makedirs(os.path.join(site, "icons"))
+    shutil.copyfile(args.script, os.path.join(site, "korvella.js"))
+    shutil.copyfile(args.wasm, os.path.join(site, "korvella.wasm"))
+    manifest_icons = []
+    for size, path in icons:
+        file = "icons/korvella-%d.png" % size
+        shutil.copyfile(path, os.path.join(site, file))
+        manifest_icons.append({"src": file, "sizes": "%dx%d" % (size, size), "type": "image/png",
+                               "purpose": "any"})
+    manifest = {
+        "id": "./", "name": args.name, "short_name": args.name, "lang": "ru",
+        "description": "Набор чисел на цифровой клавиатуре",
+        "start_url": "./", "scope": "./", "display": "standalone",
+        "background_color": "#efefef", "theme_color": "#efefef", "icons": manifest_icons,
+    }
+    write(os.path.join(site, "manifest.webmanifest"), json.dumps(manifest, ensure_ascii=False,
+                                                                 indent=2) + "\n")
+    register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:')"
+                " navigator.serviceWorker.register('sw.js');")
+    policy = ("default-src 'none'; script-src 'self' %s 'wasm-unsafe-eval'; connect-src 'self'; "
+              "style-src 'unsafe-inline'; img-src 'self'; manifest-src 'self'; "
+              "worker-src 'self'; form-action 'none'; base-uri 'none'" % sha256(register))
+    head = ('<link rel="icon" href="icons/korvella-%d.png">\n'
+            '<link rel="manifest" href="manifest.webmanifest">' % icons[0][0])
+    body = '<script src="korvella.js"></script>\n<script>%s</script>' % register
+    index = page(args.name, args.version, style, head, body, policy)
+    write(os.path.join(site, "index.html"), index)
+
+    files = ["./", "index.html", "korvella.js", "korvella.wasm", "manifest.webmanifest"]
+    files += [icon["src"] for icon in manifest_icons]
+    # A new build is a new cache: named by what it holds.
+    digest = hashlib.sha256()
+    for file in files[1:]:
+        digest.update(read(os.path.join(site, file), "rb"))
+    worker = read(os.path.join(HERE, "sw.js"))
+    worker = worker.replace("@CACHE@", "korvella-%s-%s" % (args.version, digest.hexdigest()[:12]))
+    worker = worker.replace("@FILES@", json.dumps(files))
+    write(os.path.join(site, "sw.js"), worker)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,119 @@
+// The web back end's page control with its tab sheets, and the status bar.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/web/WebControls.h"
+#include "platform/web/WebGlue.h"
+
+namespace korvella::platform {
+namespace web {
+namespace {
+
+// A page's client area within its page control, in design pixels: the tabs above it and the
+// page control's frame around it.
+constexpr int kDesignPageLeft = 4;
+constexpr int kDesignPageTop = 24;
+constexpr int kDesignPageRight = 4;
+constexpr int kDesignPageBottom = 4;
+
+}  // namespace
+
+void TWebPageControl::OnEvent(TEvent what, int arg) {
+    if (what == TEvent::Tab) {
+        const auto& sheets = m_pages.Controls();
+        if (arg >= 0 && static_cast<std::size_t>(arg) < sheets.size())
+            m_pages.SetActivePage(dynamic_cast<TTabSheet*>(sheets[static_cast<std::size_t>(arg)]));
+        return;
+    }
+    TWebImpl::OnEvent(what, arg);
+}
+
+TRect TWebTabSheet::ClientRect() const {
+    const TControl& pages = m_sheet.PageControl();
+    const TRect outer = pages.Impl().ClientRect();
+    const TForm& form = Control().Form();
+    return TRect{0, 0, outer.Width - form.Scale(kDesignPageLeft) - form.Scale(kDesignPageRight),
+                 outer.Height - form.Scale(kDesignPageTop) - form.Scale(kDesignPageBottom)};
+}
+
+}  // namespace web
+
+using web::WebOf;
+
+// ---- TPageControl ----
+
+TPageControl::TPageControl(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<web::TWebPageControl>(*this, web::HandleOf(parent)));
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+    const auto& sheets = Controls();
+    const auto it = std::find(sheets.begin(), sheets.end(), page);
+    if (it == sheets.end()) return;
+    auto& pages = WebOf<web::TWebPageControl>(*this);
+    pages.m_active = static_cast<int>(it - sheets.begin());
+    kv_set_tab(pages.Handle(), pages.m_active);
+}
+
+TTabSheet* TPageControl::ActivePage() const {
+    const int active = WebOf<web::TWebPageControl>(*this).m_active;
+    if (active < 0 || static_cast<std::size_t>(active) >= Controls().size()) return nullptr;
+    return dynamic_cast<TTabSheet*>(Controls()[static_cast<std::size_t>(active)]);
+}
+
+// ---- TTabSheet ----
+
+TTabSheet::TTabSheet(TPageControl& pageControl, const char* name)
+    : TControl(&pageControl, name), m_pageControl(pageControl) {
+    Attach(std::make_unique<web::TWebTabSheet>(*this, web::HandleOf(pageControl)));
+}
+
+void TTabSheet::SetCaption(const std::string& caption) {
+    WebOf<web::TWebTabSheet>(*this).SetText(caption);
+}
+
+// ---- TStatusBar ----
+
+TStatusBar::TStatusBar(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<web::TWebStatusBar>(*this, web::HandleOf(parent)));
+}
+
+std::string TStatusBar::SimpleText() const { return WebOf<web::TWebStatusBar>(*this).Text(); }
+
+void TStatusBar::SetSimpleText(const std::string& text) {
+    auto& bar = WebOf<web::TWebStatusBar>(*this);
+    if (bar.Text() != text) bar.m_textChanged = true;
+    bar.SetText(text);
+}
+
+void TStatusBar::Announce(const std::string& message) {
+    auto& bar = WebOf<web::TWebStatusBar>(*this);
+    // The status line is a live region of its own, which speaks a new timing message: the
+    // rest of the message is said through the page's announcer, so nothing is heard twice.
+    std::string rest = message;
+    const std::string status = bar.Text();
+    if (std::exchange(bar.m_textChanged, false) && !status.empty() &&
+        rest.size() >= status.size() &&
+        rest.compare(rest.size() - status.size(), status.size(), status) == 0) {
+        rest.resize(rest.size() - status.size());
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    }
+    if (!rest.empty()) kv_announce(rest.c_str());
+}
+
+void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
+    auto& bar = WebOf<web::TWebStatusBar>(*this);
+    // Measured in one call to the page: a locale's samples are many.
+    std::string lines;
+    for (const std::string& text : texts) {
+        if (!lines.empty()) lines += '\n';
+        lines += text;
+    }
+    const double widest = kv_widest(bar.Handle(), lines.c_str());
+    // The text's margins in the status line, and a little room after it, which its last
+    // glyph's ink may reach into.
+    const int needed = static_cast<int>(std::ceil(widest)) + Form().Scale(2 + 2 + 2);
+    WebOf<web::TWebForm>(Form()).ReserveClientWidth(needed);
+}
+
+}  // namespace korvella::platform

@@ -1,0 +1,54 @@
+// The web back end's bevels and images.
+#include <cmath>
+
+#include "platform/web/WebControls.h"
+#include "platform/web/WebGlue.h"
+
+namespace korvella::platform {
+namespace web {
+
+void TWebImage::Place(const TRect& rect) {
+    TWebImpl::Place(rect);
+    Draw();
+}
+
+void TWebImage::Draw() {
+    if (m_picture.empty()) return;
+    // The designed size carried by the form's scaling and the page's device pixel ratio, in
+    // device pixels (halves up): the drawing made for it is copied pixel for pixel; with none,
+    // the nearest larger one (else the largest) is scaled smoothly.
+    const double ratio = kv_device_ratio();
+    const TForm& form = Control().Form();
+    const auto device = [&](int designPixels) {
+        return static_cast<int>(std::floor(form.Scale(designPixels) * ratio + 0.5));
+    };
+    const int width = device(m_picture.front().Width);
+    const int height = device(m_picture.front().Height);
+    const TBitmap& drawing = DrawingFor(m_picture, width, height);
+    kv_draw(Handle(), drawing.Pixels, drawing.Width, drawing.Height, width, height);
+}
+
+}  // namespace web
+
+TBevel::TBevel(TControl& parent, const char* name) : TControl(&parent, name) {
+    Attach(std::make_unique<web::TWebImpl>(*this, web::TKind::Bevel, web::HandleOf(parent)));
+}
+
+TImage::TImage(TControl& parent, const char* name) : TControl(&parent, name) {
+    auto image = std::make_unique<web::TWebImage>(*this, web::HandleOf(parent));
+    web::Images().push_back(image.get());
+    Attach(std::move(image));
+}
+
+void TImage::SetPicture(TPicture picture) {
+    if (picture.empty()) return;
+    auto& image = web::WebOf<web::TWebImage>(*this);
+    image.m_picture = picture;
+    image.Draw();
+}
+
+void TImage::SetAccessibleName(const std::string& name) {
+    kv_set_attr(web::HandleOf(*this), "aria-label", name.c_str());
+}
+
+}  // namespace korvella::platform

@@ -1,0 +1,305 @@
+// The web back end's application object, form and control base, and the entry points the page
+// calls.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "platform/web/WebControls.h"
+#include "platform/web/WebGlue.h"
+
+namespace korvella::platform {
+namespace web {
+namespace {
+
+// The controls by handle; a handle is never given twice.
+std::map<int, TWebImpl*>& Registry() {
+    static std::map<int, TWebImpl*> registry;
+    return registry;
+}
+
+// Whether the page's Tab key stops at (or within) a control of this kind.
+bool TakesTab(const TControl& control) {
+    return dynamic_cast<const TWebEdit*>(&control.Impl()) != nullptr ||
+           dynamic_cast<const TWebButton*>(&control.Impl()) != nullptr ||
+           dynamic_cast<const TWebSpinEdit*>(&control.Impl()) != nullptr ||
+           dynamic_cast<const TWebPageControl*>(&control.Impl()) != nullptr ||
+           dynamic_cast<const TWebTabSheet*>(&control.Impl()) != nullptr ||
+           dynamic_cast<const TGroupBox*>(&control) != nullptr;
+}
+
+// Calls posted for after the event being handled, by id, with the form that posted them: a
+// form's calls go with it.
+struct TPosted {
+    const TForm* Form = nullptr;
+    TNotifyEvent Call;
+};
+std::map<int, TPosted>& Posted() {
+    static std::map<int, TPosted> posted;
+    return posted;
+}
+
+}  // namespace
+
+std::string CssColour(TColor color) {
+    constexpr const char* kDigits = "0123456789abcdef";
+    std::string css = "#";
+    for (const int part : {RedOf(color), GreenOf(color), BlueOf(color)}) {
+        css += kDigits[(part >> 4) & 0xF];
+        css += kDigits[part & 0xF];
+    }
+    return css;
+}
+
+std::string Adopt(char* text) {
+    if (text == nullptr) return {};
+    std::string result(text);
+    std::free(text);  // NOLINT(cppcoreguidelines-no-malloc): the page's malloc
+    return result;
+}
+
+std::vector<TWebLabel*>& ColoredLabels() {
+    static std::vector<TWebLabel*> labels;
+    return labels;
+}
+
+std::vector<TWebImage*>& Images() {
+    static std::vector<TWebImage*> images;
+    return images;
+}
+
+TWebImpl* ImplOfHandle(int handle) noexcept {
+    const auto it = Registry().find(handle);
+    return it != Registry().end() ? it->second : nullptr;
+}
+
+int HandleOf(const TControl& control) { return WebOf<TWebImpl>(control).Handle(); }
+
+// ---- TWebImpl ----
+
+TWebImpl::TWebImpl(TControl& control, TKind kind, int parentHandle)
+    : m_control(control),
+      m_handle(kv_create(static_cast<int>(kind), control.Name().c_str(), parentHandle)) {
+    Registry()[m_handle] = this;
+}
+
+TWebImpl::~TWebImpl() {
+    Registry().erase(m_handle);
+    std::erase(ColoredLabels(), this);
+    std::erase(Images(), this);
+    kv_destroy(m_handle);
+}
+
+void TWebImpl::Place(const TRect& rect) {
+    m_rect = rect;
+    kv_place(m_handle, rect.Left, rect.Top, rect.Width, rect.Height);
+}
+
+TRect TWebImpl::ClientRect() const { return TRect{0, 0, m_rect.Width, m_rect.Height}; }
+
+void TWebImpl::Focus() { kv_focus(m_handle); }
+
+void TWebImpl::OnEvent(TEvent what, int) {
+    if (what == TEvent::Focus) m_control.Form().FocusMovedTo(&m_control);
+}
+
+std::string TWebImpl::Text() const { return Adopt(kv_get_text(m_handle)); }
+
+void TWebImpl::SetText(const std::string& text) { kv_set_text(m_handle, text.c_str()); }
+
+// ---- TWebForm ----
+
+namespace {
+
+// The designed outer size less the window frame, in design pixels: the client area.
+constexpr int kDesignFrameWidth = 8;
+constexpr int kDesignFrameHeight = 28;
+
+}  // namespace
+
+TWebForm::TWebForm(TForm& form) : TWebImpl(form, TKind::Form, 0), m_form(form) {}
+
+void TWebForm::Place(const TRect& rect) {
+    if (rect.Width <= 0 || rect.Height <= 0) return;
+    // A page has no window frame and no screen position: the client area at the page's top
+    // left.
+    const TRect& design = m_form.DesignBounds();
+    m_rect = TRect{0, 0, std::max(m_form.Scale(design.Width - kDesignFrameWidth), m_reservedWidth),
+                   m_form.Scale(design.Height - kDesignFrameHeight)};
+    kv_place(Handle(), 0, 0, m_rect.Width, m_rect.Height);
+}
+
+TRect TWebForm::ClientRect() const { return TRect{0, 0, m_rect.Width, m_rect.Height}; }
+
+void TWebForm::ReserveClientWidth(int width) {
+    if (width <= m_reservedWidth) return;
+    m_reservedWidth = width;
+    Place(m_rect);
+    // The aligned controls follow the new width.
+    m_form.AlignControls();
+}
+
+TWebForm::~TWebForm() {
+    std::erase_if(Posted(), [this](const auto& entry) { return entry.second.Form == &m_form; });
+}
+
+void PageEvent(TEvent what, int arg) {
+    switch (what) {
+        case TEvent::Density:
+            for (TWebImage* image : Images()) image->Draw();
+            break;
+        case TEvent::Theme:
+            for (TWebLabel* label : ColoredLabels()) label->ApplyColor();
+            break;
+        case TEvent::Posted: {
+            const auto it = Posted().find(arg);
+            if (it == Posted().end()) return;
+            TNotifyEvent call = std::move(it->second.Call);
+            Posted().erase(it);
+            if (call) call();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TWebForm::Show() {
+    if (m_shown) return;
+    m_shown = true;
+    // The page's Tab key visits elements in the document's order: among each parent's
+    // children, those that take the Tab key are put in their tab order, in the places such
+    // children had in the order of making; the others (labels, frames, pictures) keep their
+    // places, so that the page still reads and draws as designed.
+    const auto appendChildren = [](const TControl& parent) {
+        std::vector<TControl*> children = parent.Controls();
+        std::vector<TControl*> stops;
+        for (TControl* child : children)
+            if (TakesTab(*child)) stops.push_back(child);
+        std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
+            return a->TabOrder() < b->TabOrder();
+        });
+        auto next = stops.begin();
+        for (TControl*& child : children)
+            if (TakesTab(*child)) child = *next++;
+        for (TControl* child : children) kv_append(HandleOf(parent), HandleOf(*child));
+    };
+    appendChildren(m_form);
+    ForEachControl(m_form, appendChildren);
+    kv_append(0, Handle());
+    if (m_firstFocus != nullptr) m_firstFocus->SetFocus();
+    kv_ready();
+}
+
+}  // namespace web
+
+using web::TWebForm;
+using web::WebOf;
+
+// ---- TForm ----
+
+TForm::TForm(const char* name, int pixelsPerInch)
+    // CSS pixels are 96 to the inch: the browser's zoom and device pixel ratio take the place
+    // of the screen's density, over the whole page.
+    : TControl(nullptr, name),
+      m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : kDesignPixelsPerInch),
+      m_textHeight(TextHeightFor(m_pixelsPerInch)) {
+    m_form = this;
+    Attach(std::make_unique<TWebForm>(*this));
+}
+
+TForm::~TForm() { DestroyControls(); }
+
+void TForm::SetCaption(const std::string& caption) { kv_set_title(caption.c_str()); }
+
+void TForm::SetColor(TColor color) {
+    if (color == clBtnFace) {
+        kv_set_face_colour(web::HandleOf(*this), "ButtonFace");
+        return;
+    }
+    kv_set_face_colour(web::HandleOf(*this), web::CssColour(color).c_str());
+}
+
+void TForm::SetFont(const std::string& name, int points) {
+    // The design face is seldom installed: metric-compatible faces after it, then any sans.
+    const std::string family = '"' + name + R"(", "Liberation Sans", Arial, sans-serif)";
+    kv_set_font(
+        web::HandleOf(*this), family.c_str(),
+        static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
+}
+
+void TForm::SetIcon(TPicture) {
+    // The page's icon is in its head, made from the same artwork when the page is built: set
+    // from here it would be one more load after the page has loaded.
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    auto& form = WebOf<TWebForm>(*this);
+    if (form.m_firstFocus == nullptr && control != nullptr) form.m_firstFocus = control;
+    if (control != nullptr) control->SetFocus();
+}
+
+bool TForm::Active() const { return kv_has_focus() != 0; }
+
+void TForm::PostCall(TNotifyEvent call) {
+    static int next = 0;
+    const int id = ++next;
+    web::Posted()[id] = web::TPosted{this, std::move(call)};
+    kv_post(id);
+}
+
+// ---- TApplication ----
+
+TApplication::TApplication(TProgramIdentity identity)
+    : m_identity(std::move(identity)), m_impl(std::make_unique<TApplicationImpl>()) {}
+
+TApplication::~TApplication() {
+    m_forms.clear();
+    m_impl.reset();
+}
+
+void TApplication::Initialize() {}
+
+int TApplication::Run() {
+    if (m_mainForm == nullptr) return 0;
+    WebOf<TWebForm>(*m_mainForm).Show();
+    // The page runs the program from here on, through its events: main's frame is left without
+    // destroying anything in it.
+    emscripten_exit_with_live_runtime();
+    return 0;
+}
+
+}  // namespace korvella::platform
+
+// The page's events, each on the control it came from.
+extern "C" EMSCRIPTEN_KEEPALIVE void korvella_event(int handle, int what, int arg) {
+    korvella::platform::Guarded("korvella_event", [&] {
+        using korvella::platform::web::ImplOfHandle;
+        using korvella::platform::web::TEvent;
+        // Handle 0: the whole page's.
+        if (handle == 0) {
+            korvella::platform::web::PageEvent(static_cast<TEvent>(what), arg);
+            return;
+        }
+        korvella::platform::web::TWebImpl* impl = ImplOfHandle(handle);
+        if (impl != nullptr) impl->OnEvent(static_cast<TEvent>(what), arg);
+    });
+}
+
+// A key going down in an entry box: what the page must do with it (kPreventDefault, ...).
+extern "C" EMSCRIPTEN_KEEPALIVE int korvella_keydown(int handle, int key, int modifiers,
+                                                     std::uint32_t scanCode,
+                                                     std::uint32_t virtualKey) {
+    return korvella::platform::Guarded("korvella_keydown", [&] {
+        using korvella::platform::web::ImplOfHandle;
+        using korvella::platform::web::TKey;
+        using korvella::platform::web::TWebEdit;
+        auto* edit = dynamic_cast<TWebEdit*>(ImplOfHandle(handle));
+        return edit != nullptr
+                   ? edit->KeyDown(static_cast<TKey>(key), modifiers, scanCode, virtualKey)
+                   : 0;
+    });
+}

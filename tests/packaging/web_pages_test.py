@@ -1,0 +1,156 @@
+"""The browser build's page maker: the single page holds its script whole and loads nothing,
+its security policy admits exactly its own script, and the served folder's service worker,
+manifest and pages name only files that are there."""
+
+import base64
+import hashlib
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+from html.parser import HTMLParser
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+MAKER = os.path.join(ROOT, "packaging", "web", "make_pages.py")
+ICONS = [os.path.join(ROOT, "packaging", "icons", "%dx%d" % (s, s), "korvella.png")
+         for s in (32, 48, 64, 128, 256)]
+# A script with what would end or break an inline <script> early, and a value to read back.
+SCRIPT = ('var korvellaText = "</script><p>x</p><!--" + \'</SCRIPT >\';\n'
+          'console.log(JSON.stringify(korvellaText));\n')
+
+
+class Page(HTMLParser):
+    """The scripts, the attributes that load things, and the policy of one page."""
+
+    def __init__(self, text):
+        super().__init__(convert_charrefs=True)
+        self.scripts, self.loads, self.policy = [], [], None
+        self._in_script = False
+        self.feed(text)
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "script":
+            self._in_script = True
+            self.scripts.append({"src": attrs.get("src"), "text": ""})
+        if tag == "meta" and attrs.get("http-equiv", "").lower() == "content-security-policy":
+            self.policy = attrs["content"]
+        for name in ("src", "href"):
+            if name in attrs:
+                self.loads.append(attrs[name])
+
+    def handle_endtag(self, tag):
+        if tag == "script":
+            self._in_script = False
+
+    def handle_data(self, data):
+        if self._in_script:
+            self.scripts[-1]["text"] += data
+
+
+def digest(text):
+    return "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        return struct.unpack(">II", f.read(24)[16:24])
+
+
+class WebPagesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        cls.out = cls.make("wasm-1")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    @classmethod
+    def make(cls, wasm_bytes):
+        out = tempfile.mkdtemp(dir=cls.dir.name)
+        script = os.path.join(out, "in.js")
+        wasm = os.path.join(out, "in.wasm")
+        with open(script, "w") as f:
+            f.write(SCRIPT)
+        with open(wasm, "w") as f:
+            f.write(wasm_bytes)
+        subprocess.run([sys.executable, MAKER, "--name", "Korvella", "--version", "1.0",
+                        "--single-script", script, "--script", script, "--wasm", wasm,
+                        "--single", os.path.join(out, "korvella.html"),
+                        "--site", os.path.join(out, "site")] + ICONS, check=True)
+        return out
+
+    def read(self, *path):
+        with open(os.path.join(self.out, *path), encoding="utf-8") as f:
+            return f.read()
+
+    def test_single_page_holds_its_script_whole_and_loads_nothing(self):
+        page = Page(self.read("korvella.html"))
+        self.assertEqual(len(page.scripts), 1)
+        text = page.scripts[0]["text"]
+        self.assertIsNone(page.scripts[0]["src"])
+        # The script as the browser reads it runs, and means what the program's did.
+        run = subprocess.run(["node", "-e", text], capture_output=True, text=True, check=True)
+        self.assertEqual(json.loads(run.stdout), "</script><p>x</p><!--</SCRIPT >")
+        # Everything it refers to is inside it.
+        for load in page.loads:
+            self.assertTrue(load.startswith("data:"), "the single page loads %r" % load)
+        self.assertIn("<title>Korvella v1.0</title>", self.read("korvella.html"))
+
+    def test_security_policies_admit_exactly_the_pages_own_scripts(self):
+        for path in (["korvella.html"], ["site", "index.html"]):
+            page = Page(self.read(*path))
+            self.assertIsNotNone(page.policy, path)
+            rules = dict((rule.split()[0], rule.split()[1:])
+                         for rule in page.policy.split(";") if rule.strip())
+            self.assertEqual(rules["default-src"], ["'none'"], path)
+            hashes = [s for s in rules["script-src"] if s.startswith("'sha256-")]
+            inline = [digest(s["text"]) for s in page.scripts if s["src"] is None]
+            self.assertEqual(sorted(hashes), sorted(inline), path)
+        single = Page(self.read("korvella.html")).policy
+        # The single page may ask nothing of any server, not even its own folder.
+        self.assertNotIn("'self'", single)
+        self.assertNotIn("connect-src", single)
+
+    def test_served_folder_names_only_files_that_are_there(self):
+        worker = self.read("site", "sw.js")
+        files = json.loads(re.search(r"const FILES = (\[.*?\]);", worker).group(1))
+        self.assertEqual(files[0], "./")
+        for file in files[1:]:
+            self.assertTrue(os.path.isfile(os.path.join(self.out, "site", file)), file)
+        for needed in ("index.html", "korvella.js", "korvella.wasm", "manifest.webmanifest"):
+            self.assertIn(needed, files)
+        manifest = json.loads(self.read("site", "manifest.webmanifest"))
+        self.assertEqual(manifest["start_url"], "./")
+        for icon in manifest["icons"]:
+            self.assertIn(icon["src"], files)
+            size = png_size(os.path.join(self.out, "site", icon["src"]))
+            self.assertEqual(icon["sizes"], "%dx%d" % size)
+        # An icon large enough for the browser to install the folder as an app.
+        self.assertTrue(any(png_size(os.path.join(self.out, "site", i["src"]))[0] >= 144
+                            for i in manifest["icons"]))
+        index = Page(self.read("site", "index.html"))
+        for load in index.loads:
+            self.assertIn(load, files, "index.html loads %r, which the worker does not keep"
+                          % load)
+        self.assertIn("korvella.js", [s["src"] for s in index.scripts])
+
+    def test_a_new_build_is_a_new_cache(self):
+        name = re.compile(r"const CACHE = '([^']+)'")
+        first = name.search(self.read("site", "sw.js")).group(1)
+        again = self.make("wasm-1")
+        changed = self.make("wasm-2")
+        with open(os.path.join(again, "site", "sw.js")) as f:
+            self.assertEqual(name.search(f.read()).group(1), first)
+        with open(os.path.join(changed, "site", "sw.js")) as f:
+            self.assertNotEqual(name.search(f.read()).group(1), first)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,225 @@
+// The Win32 back end's forms and controls as they come and go, under wine: a form destroyed
+// while shown with the focus in it, a control destroyed before its form, a page destroyed
+// before its page control, an exception from a handler, and the icon made from a picture.
+//
+// Windows need a display: with_display.py runs this under wine on one of its own.
+// Freed memory is overwritten here, so that a use after free reads garbage at once instead of
+// the object it was a moment ago.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ComCtrls.h"
+#include "platform/StdCtrls.h"
+#include "platform/win32/Win32Controls.h"
+
+void* operator new(std::size_t size) {
+    if (void* memory = HeapAlloc(GetProcessHeap(), 0, size != 0 ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    if (memory == nullptr) return;
+    std::memset(memory, 0xDD, HeapSize(GetProcessHeap(), 0, memory));
+    HeapFree(GetProcessHeap(), 0, memory);
+}
+void operator delete(void* memory, std::size_t /*size*/) noexcept { operator delete(memory); }
+
+namespace korvella::platform {
+namespace {
+
+HWND HandleOf(const TControl& control) { return ImplOf<win32::TWindow>(control).Handle(); }
+
+// Runs what is queued for this thread.
+void Pump() {
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void ShowActive(const TForm& form) {
+    const HWND hwnd = HandleOf(form);
+    ASSERT_NE(hwnd, nullptr) << "no window: is there a display?";
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(hwnd);
+    Pump();
+}
+
+class FormLifetime : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX controls{};
+        controls.dwSize = sizeof controls;
+        controls.dwICC = ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES;
+        InitCommonControlsEx(&controls);
+    }
+};
+
+// A form of the program's kind: its handlers use the derived object, which goes before the
+// platform's part does.
+struct TTwoEdits : TForm {
+    TTwoEdits(bool& gone, int& enteredAfter) : TForm("TwoEdits", 96), m_gone(gone) {
+        SetBounds(100, 100, 235, 148);
+        First = new TEdit(*this, "First");
+        First->SetBounds(8, 8, 100, 21);
+        Second = new TEdit(*this, "Second");
+        Second->SetBounds(8, 40, 100, 21);
+        for (TEdit* edit : {First, Second})
+            edit->OnEnter = [this, &enteredAfter] { enteredAfter += m_gone ? 1 : 0; };
+        SetActiveControl(First);
+    }
+    ~TTwoEdits() override { m_gone = true; }
+    TTwoEdits(const TTwoEdits&) = delete;
+    TTwoEdits& operator=(const TTwoEdits&) = delete;
+
+    TEdit* First = nullptr;
+    TEdit* Second = nullptr;
+
+private:
+    bool& m_gone;
+};
+
+TEST_F(FormLifetime, NoEnterRunsWhileAShownFormIsDestroyed) {
+    bool gone = false;
+    int enteredAfter = 0;
+    auto* form = new TTwoEdits(gone, enteredAfter);
+    ShowActive(*form);
+    // The last made goes first: its focus is handed on while the other edit is still there.
+    form->Second->SetFocus();
+    Pump();
+    ASSERT_EQ(GetFocus(), HandleOf(*form->Second));
+    delete form;
+    Pump();
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(enteredAfter, 0);
+}
+
+TEST_F(FormLifetime, AFormForgetsTheControlToFocusFirstWhenItGoes) {
+    bool gone = false;
+    int enteredAfter = 0;
+    TTwoEdits form(gone, enteredAfter);
+    delete form.First;
+    form.First = nullptr;
+    // Shown and activated, the form gives the focus to its first stop instead.
+    ShowActive(form);
+    SetFocus(HandleOf(form));
+    Pump();
+    EXPECT_EQ(GetFocus(), HandleOf(*form.Second));
+}
+
+TEST_F(FormLifetime, ATabGoesWithItsPage) {
+    TForm form("Pages", 96);
+    form.SetBounds(100, 100, 235, 148);
+    auto* pages = new TPageControl(form, "Pages1");
+    pages->SetBounds(0, 0, 225, 97);
+    std::vector<TTabSheet*> sheets;
+    for (const char* caption : {"One", "Two", "Three"}) {
+        sheets.push_back(new TTabSheet(*pages, caption));
+        sheets.back()->SetCaption(caption);
+    }
+    ShowActive(form);
+    const HWND tabs = HandleOf(*pages);
+    const auto tabText = [tabs](int index) {
+        std::array<wchar_t, 32> text{};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.data();
+        item.cchTextMax = static_cast<int>(text.size());
+        TabCtrl_GetItem(tabs, index, &item);
+        return win32::Narrow(text.data());
+    };
+    const auto shown = [](const TTabSheet* sheet) {
+        return IsWindowVisible(HandleOf(*sheet)) != FALSE;
+    };
+
+    // A page that is not shown.
+    delete sheets[0];
+    ASSERT_EQ(TabCtrl_GetItemCount(tabs), 2);
+    EXPECT_EQ(tabText(0), "Two");
+    EXPECT_EQ(tabText(1), "Three");
+    pages->SetActivePage(sheets[2]);
+    EXPECT_EQ(TabCtrl_GetCurSel(tabs), 1);
+    EXPECT_EQ(pages->ActivePage(), sheets[2]);
+    EXPECT_TRUE(shown(sheets[2]));
+    EXPECT_FALSE(shown(sheets[1]));
+
+    // The page shown: its neighbour takes its place.
+    delete sheets[2];
+    ASSERT_EQ(TabCtrl_GetItemCount(tabs), 1);
+    EXPECT_EQ(tabText(0), "Two");
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    EXPECT_TRUE(shown(sheets[1]));
+}
+
+TEST_F(FormLifetime, AnExceptionFromAHandlerEndsTheProgramSayingWhy) {
+    // It would otherwise unwind through the system's frames between the window procedure and
+    // the message loop.
+    EXPECT_DEATH(
+        {
+            TForm form("Throws", 96);
+            auto* button = new TButton(form, "Button1");
+            button->SetBounds(8, 8, 75, 25);
+            button->OnClick = [] { throw std::runtime_error("the handler failed"); };
+            const HWND hwnd = HandleOf(*button);
+            SendMessageW(HandleOf(form), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(hwnd));
+        },
+        "korvella: fatal: window procedure: the handler failed");
+}
+
+TEST_F(FormLifetime, TheIconIsTransparentWhereThePictureIs) {
+    // Left half clear, right half opaque, at the two sizes the window asks for.
+    std::vector<std::vector<std::uint32_t>> pixels;
+    std::vector<TBitmap> drawings;
+    for (const int size : {16, 32}) {
+        auto& p = pixels.emplace_back(static_cast<std::size_t>(size) * size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                p[static_cast<std::size_t>(y) * size + x] =
+                    x < size / 2 ? 0x00FFFFFFU : 0xFF0000FFU;
+    }
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const int size = i == 0 ? 16 : 32;
+        drawings.push_back(TBitmap{size, size, pixels[i].data()});
+    }
+    TForm form("Icon", 96);
+    ASSERT_NE(HandleOf(form), nullptr) << "no window: is there a display?";
+    form.SetIcon(TPicture(drawings));
+    for (const WPARAM which : {ICON_SMALL, ICON_BIG}) {
+        auto* icon = reinterpret_cast<HICON>(SendMessageW(HandleOf(form), WM_GETICON, which, 0));
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_NE(GetIconInfo(icon, &info), FALSE);
+        BITMAP mask{};
+        GetObjectW(info.hbmMask, sizeof mask, &mask);
+        std::vector<BYTE> bits(static_cast<std::size_t>(mask.bmWidthBytes) * mask.bmHeight);
+        GetBitmapBits(info.hbmMask, static_cast<LONG>(bits.size()), bits.data());
+        const int width = static_cast<int>(mask.bmWidth);
+        const int height = static_cast<int>(mask.bmHeight);
+        const auto transparent = [&](int x, int y) {
+            return (bits[static_cast<std::size_t>(y) * mask.bmWidthBytes + x / 8] &
+                    (0x80U >> (x % 8))) != 0;
+        };
+        // The mask is the AND mask only: the icon has a colour bitmap of its own.
+        ASSERT_GE(height, 1);
+        for (const int y : {0, height / 2, height - 1}) {
+            EXPECT_TRUE(transparent(0, y)) << "row " << y;
+            EXPECT_TRUE(transparent(width / 2 - 1, y)) << "row " << y;
+            EXPECT_FALSE(transparent(width / 2, y)) << "row " << y;
+            EXPECT_FALSE(transparent(width - 1, y)) << "row " << y;
+        }
+        DeleteObject(info.hbmMask);
+        DeleteObject(info.hbmColor);
+    }
+}
+
+}  // namespace
+}  // namespace korvella::platform
