@@ -112,14 +112,15 @@ private:
             if (m_natural > m_rect.Width) Squeeze(text, m_natural - m_rect.Width);
             m_natural = Sum(m_advances.size()) + m_margin;
         }
+        // Where each character starts, as drawn, for the part in view on every key.
+        m_edges.assign(m_advances.size() + 1, 0);
+        std::partial_sum(m_advances.begin(), m_advances.end(), m_edges.begin() + 1);
     }
 
     // Where the drawing starts, for a view `view` pixels wide (the label less the room kept
     // clear after the text), by the shared rule.
     [[nodiscard]] int Offset(int view) const {
-        std::vector<int> edges(m_advances.size() + 1, 0);
-        std::partial_sum(m_advances.begin(), m_advances.end(), edges.begin() + 1);
-        return VisibleOffset(m_label.Caption(), edges, view, m_label.ScrolledTo());
+        return VisibleOffset(m_label.Caption(), m_edges, view, m_label.ScrolledTo());
     }
 
     // The width of the first `count` characters, as drawn.
@@ -204,6 +205,7 @@ private:
     int m_margin = 0;
     win32::TGdi<HFONT> m_narrowed;
     std::vector<int> m_advances;
+    std::vector<int> m_edges;
     TColor m_color = clWindowText;
     int m_offset = 0;
 };
