@@ -86,26 +86,26 @@ namespace {
 
 // The palette role the theme gives a system colour; the window-text colour for any other.
 QPalette::ColorRole RoleOf(TColor systemColor) {
-    switch (systemColor & 0xFF) {
-        case 5:  // the window's (a text box's) background
+    switch (systemColor) {
+        case clWindow:
             return QPalette::Base;
-        case 13:
+        case clHighlight:
             return QPalette::Highlight;
-        case 14:
+        case clHighlightText:
             return QPalette::HighlightedText;
-        case 15:  // the button face
+        case clBtnFace:
             return QPalette::Button;
-        case 16:
+        case clBtnShadow:
             return QPalette::Dark;
-        case 17:  // disabled text
+        case clGrayText:
             return QPalette::PlaceholderText;
-        case 18:
+        case clBtnText:
             return QPalette::ButtonText;
-        case 20:
+        case clBtnHighlight:
             return QPalette::Light;
-        case 23:
+        case clInfoText:
             return QPalette::ToolTipText;
-        case 24:
+        case clInfoBk:
             return QPalette::ToolTipBase;
         default:
             return QPalette::WindowText;
