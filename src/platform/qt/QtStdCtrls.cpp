@@ -202,6 +202,7 @@ void TQtLabel::DoScrollInView() {
 
 void TQtLabel::DoSetFontColor(TColor color) {
     m_color = color;
+    m_colorSet = true;
     ApplyFontColor();
 }
 
@@ -239,7 +240,8 @@ void TQtLabel::changeEvent(QEvent* event) {
         case QEvent::StyleChange:
             // A theme switched while running: the colour is worked out again once every widget
             // has taken the new palette (they take it one by one, parents in no set order).
-            if (m_applyingColor || m_colorPending) break;
+            // A label given no colour has the theme's window text by its role already.
+            if (!m_colorSet || m_applyingColor || m_colorPending) break;
             m_colorPending = true;
             QMetaObject::invokeMethod(
                 this, [this] { ApplyFontColor(); }, Qt::QueuedConnection);
