@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "runtime/TimeSamples.h"
 #include "runtime/TimeText.h"
 
 // The page's side (in the web back end's glue, korvella.js): `when` (the current time, when
@@ -11,6 +12,8 @@
 // (navigator.languages), else one BCP 47 tag; a locale the browser does not know falls back, as
 // Intl does, to the browser's default.
 extern "C" char* kv_format_time(const char* locale, int hour, int minute, int second);
+// The same for every hour with every minute, the seconds the same, one a line.
+extern "C" char* kv_time_samples(const char* locale);
 
 namespace korvella::runtime {
 namespace {
@@ -30,14 +33,18 @@ std::string FormatLongTime(const std::tm& when, const char* localeName) {
 }
 
 std::vector<std::string> LongTimeSamples(const char* localeName) {
+    // The page writes every hour with every minute (the seconds the same), hour by hour, in
+    // one call; of those, the times TimeSamples.h lists are kept: Intl writes numbers digit by
+    // digit, and the time asked of it names no zone.
+    const std::string lines = Adopt(kv_time_samples(localeName));
     std::vector<std::string> samples;
-    // Every hour (both halves of a 12-hour day, every hour digit) with every minute, the
-    // seconds the same: each tens digit meets each units digit beside every hour.
-    for (int hour = 0; hour < 24; ++hour)
-        for (int value = 0; value < 60; ++value)
-            samples.push_back(Adopt(kv_format_time(localeName, hour, value, value)));
-    std::sort(samples.begin(), samples.end());
-    samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
+    std::size_t from = 0;
+    for (int line = 0; from <= lines.size(); ++line) {
+        const std::size_t to = std::min(lines.find('\n', from), lines.size());
+        if (IsSampleMinute(line % 60)) samples.emplace_back(lines, from, to - from);
+        from = to + 1;
+    }
+    KeepDistinct(samples);
     return samples;
 }
 

@@ -103,9 +103,13 @@ void TStatusBar::Announce(const std::string& message) {
 
 void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
     auto& bar = WebOf<web::TWebStatusBar>(*this);
-    double widest = 0;
-    for (const std::string& text : texts)
-        widest = std::max(widest, kv_measure(bar.Handle(), text.c_str()));
+    // Measured in one call to the page: a locale's samples are many.
+    std::string lines;
+    for (const std::string& text : texts) {
+        if (!lines.empty()) lines += '\n';
+        lines += text;
+    }
+    const double widest = kv_widest(bar.Handle(), lines.c_str());
     // The text's margins in the status line, and a little room after it, which its last
     // glyph's ink may reach into.
     const int needed = static_cast<int>(std::ceil(widest)) + Form().Scale(2 + 2 + 2);

@@ -21,12 +21,6 @@ std::map<int, TWebImpl*>& Registry() {
     return registry;
 }
 
-// The form shown, which events for the whole page go to.
-TWebForm*& ShownFormSlot() {
-    static TWebForm* shown = nullptr;
-    return shown;
-}
-
 // Whether the page's Tab key stops at (or within) a control of this kind.
 bool TakesTab(const TControl& control) {
     return dynamic_cast<const TWebEdit*>(&control.Impl()) != nullptr ||
@@ -37,9 +31,14 @@ bool TakesTab(const TControl& control) {
            dynamic_cast<const TGroupBox*>(&control) != nullptr;
 }
 
-// Calls posted for after the event being handled, by id.
-std::map<int, TNotifyEvent>& Posted() {
-    static std::map<int, TNotifyEvent> posted;
+// Calls posted for after the event being handled, by id, with the form that posted them: a
+// form's calls go with it.
+struct TPosted {
+    const TForm* Form = nullptr;
+    TNotifyEvent Call;
+};
+std::map<int, TPosted>& Posted() {
+    static std::map<int, TPosted> posted;
     return posted;
 }
 
@@ -76,8 +75,6 @@ TWebImpl* ImplOfHandle(int handle) noexcept {
     const auto it = Registry().find(handle);
     return it != Registry().end() ? it->second : nullptr;
 }
-
-TWebImpl* ShownForm() noexcept { return ShownFormSlot(); }
 
 int HandleOf(const TControl& control) { return WebOf<TWebImpl>(control).Handle(); }
 
@@ -125,10 +122,6 @@ constexpr int kDesignFrameHeight = 28;
 
 TWebForm::TWebForm(TForm& form) : TWebImpl(form, TKind::Form, 0), m_form(form) {}
 
-TWebForm::~TWebForm() {
-    if (ShownFormSlot() == this) ShownFormSlot() = nullptr;
-}
-
 void TWebForm::Place(const TRect& rect) {
     if (rect.Width <= 0 || rect.Height <= 0) return;
     // A page has no window frame and no screen position: the client area at the page's top
@@ -149,7 +142,11 @@ void TWebForm::ReserveClientWidth(int width) {
     m_form.AlignControls();
 }
 
-void TWebForm::OnEvent(TEvent what, int arg) {
+TWebForm::~TWebForm() {
+    std::erase_if(Posted(), [this](const auto& entry) { return entry.second.Form == &m_form; });
+}
+
+void PageEvent(TEvent what, int arg) {
     switch (what) {
         case TEvent::Density:
             for (TWebImage* image : Images()) image->Draw();
@@ -160,13 +157,13 @@ void TWebForm::OnEvent(TEvent what, int arg) {
         case TEvent::Posted: {
             const auto it = Posted().find(arg);
             if (it == Posted().end()) return;
-            TNotifyEvent call = std::move(it->second);
+            TNotifyEvent call = std::move(it->second.Call);
             Posted().erase(it);
             if (call) call();
             break;
         }
         default:
-            TWebImpl::OnEvent(what, arg);
+            break;
     }
 }
 
@@ -193,7 +190,6 @@ void TWebForm::Show() {
     appendChildren(m_form);
     ForEachControl(m_form, appendChildren);
     kv_append(0, Handle());
-    ShownFormSlot() = this;
     if (m_firstFocus != nullptr) m_firstFocus->SetFocus();
     kv_ready();
 }
@@ -229,7 +225,7 @@ void TForm::SetColor(TColor color) {
 
 void TForm::SetFont(const std::string& name, int points) {
     // The design face is seldom installed: metric-compatible faces after it, then any sans.
-    const std::string family = "\"" + name + "\", \"Liberation Sans\", Arial, sans-serif";
+    const std::string family = '"' + name + R"(", "Liberation Sans", Arial, sans-serif)";
     kv_set_font(
         web::HandleOf(*this), family.c_str(),
         static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
@@ -251,7 +247,7 @@ bool TForm::Active() const { return kv_has_focus() != 0; }
 void TForm::PostCall(TNotifyEvent call) {
     static int next = 0;
     const int id = ++next;
-    web::Posted()[id] = std::move(call);
+    web::Posted()[id] = web::TPosted{this, std::move(call)};
     kv_post(id);
 }
 
@@ -283,9 +279,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvella_event(int handle, int what, int ar
     korvella::platform::Guarded("korvella_event", [&] {
         using korvella::platform::web::ImplOfHandle;
         using korvella::platform::web::TEvent;
+        // Handle 0: the whole page's.
+        if (handle == 0) {
+            korvella::platform::web::PageEvent(static_cast<TEvent>(what), arg);
+            return;
+        }
         korvella::platform::web::TWebImpl* impl = ImplOfHandle(handle);
-        // Events for the whole page come on the form shown.
-        if (handle == 0) impl = korvella::platform::web::ShownForm();
         if (impl != nullptr) impl->OnEvent(static_cast<TEvent>(what), arg);
     });
 }

@@ -29,10 +29,14 @@ void kv_text_edges(int handle, int* edges, int count);
 void kv_scroll(int handle, int offset);
 // Draws the element's text narrowed to `factor` of its width (1: as it is).
 void kv_stretch(int handle, double factor);
-double kv_measure(int handle, const char* text);
+// The widest of `lines` (one a line) in the element's face.
+double kv_widest(int handle, const char* lines);
 void kv_set_tab(int pageControl, int index);
 void kv_draw(int handle, const std::uint32_t* pixels, int width, int height, int deviceWidth,
              int deviceHeight);
+// The same from a PNG file, which the browser decodes apart from the page's start.
+void kv_draw_png(int handle, const std::uint8_t* png, std::size_t size, int deviceWidth,
+                 int deviceHeight);
 double kv_device_ratio();
 void kv_post(int id);
 int kv_has_focus();

@@ -233,19 +233,71 @@ mergeInto(LibraryManager.library, {
       return 0xffffff;
     },
 
+    // A decoded drawing on a picture's canvas, `width` x `height` device pixels: copied pixel
+    // for pixel where it is that size, else scaled smoothly.
+    paint: function (item, drawing, width, height) {
+      if (!item) return;
+      var canvas = item.outer;
+      canvas.width = width;
+      canvas.height = height;
+      var context = canvas.getContext('2d');
+      context.imageSmoothingEnabled = drawing.width !== width || drawing.height !== height;
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(drawing, 0, 0, width, height);
+      drawing.close();
+    },
+
+    // The hour, minute and second fields by name: the locale's own order, separators, digits
+    // and day half. `name` empty: the user's languages.
+    timeFormat: function (name) {
+      var formats = KV.timeFormats || (KV.timeFormats = {});
+      if (!formats[name]) {
+        var wanted = name ? [name] : Array.from(navigator.languages || []);
+        var options = { hour: 'numeric', minute: '2-digit', second: '2-digit' };
+        try {
+          formats[name] = new Intl.DateTimeFormat(wanted.length ? wanted : undefined, options);
+        } catch (e) {
+          formats[name] = new Intl.DateTimeFormat(undefined, options);
+        }
+      }
+      return formats[name];
+    },
+
+    // `text` as a UTF-8 string malloc'ed for C++, which frees it.
+    string: function (text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var buffer = _malloc(size);
+      stringToUTF8(text, buffer, size);
+      return buffer;
+    },
+
     // The width of `text` in the element's face: measured apart from the page's layout, so
     // that a control on a page not shown is measured too.
     width: function (el, text) {
       if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
-      // From the longhands: the shorthand reads empty where one of them has no shorthand form.
-      var style = getComputedStyle(el);
-      var font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
-      if (KV.measurer.font !== font) KV.measurer.font = font;
+      // Every control draws in the form's face, read once: reading an element's style while
+      // the page is being built would lay out the page again each time.
+      var from = KV.form ? KV.form.outer : el;
+      if (!KV.font || KV.fontFrom !== from) {
+        // From the longhands: the shorthand reads empty where one of them has no shorthand
+        // form (under forced colours, for one).
+        var style = getComputedStyle(from);
+        KV.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+        KV.fontFrom = from;
+      }
+      if (KV.measurer.font !== KV.font) KV.measurer.font = KV.font;
       return KV.measurer.measureText(text).width;
     },
 
     // Whole-page changes C++ redraws for: the density (zoom, another monitor) and the colours.
     watchPage: function () {
+      // The live region screen readers hear announcements from, there before anything is said
+      // in it (a region that appears with its words is not always read).
+      KV.announcer = document.createElement('div');
+      KV.announcer.id = 'KorvellaAnnouncer';
+      KV.announcer.className = 'kv-offscreen';
+      KV.announcer.setAttribute('aria-live', 'polite');
+      document.body.appendChild(KV.announcer);
       var watchDensity = function () {
         matchMedia('(resolution: ' + devicePixelRatio + 'dppx)')
             .addEventListener('change', function () { KV.call(0, 7, 0); watchDensity(); },
@@ -302,7 +354,8 @@ mergeInto(LibraryManager.library, {
     }
     if (kind === 0) {
       KV.form = item;
-      KV.watchPage();
+      if (!KV.watching) KV.watchPage();
+      KV.watching = true;
       document.body.appendChild(item.outer);
     } else {
       KV.items[parent].inner.appendChild(item.outer);
@@ -315,6 +368,7 @@ mergeInto(LibraryManager.library, {
   kv_destroy: function (handle) {
     var item = KV.items[handle];
     if (item && item.outer.parentNode) item.outer.parentNode.removeChild(item.outer);
+    if (KV.form === item) KV.form = null;
     KV.items[handle] = null;
   },
 
@@ -348,11 +402,8 @@ mergeInto(LibraryManager.library, {
   kv_get_text__deps: ['$KV', 'malloc'],
   kv_get_text: function (handle) {
     var item = KV.items[handle];
-    var text = item.text instanceof HTMLInputElement ? item.text.value : item.text.textContent;
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return KV.string(item.text instanceof HTMLInputElement ? item.text.value
+                                                           : item.text.textContent);
   },
 
   kv_set_attr__deps: ['$KV'],
@@ -364,6 +415,7 @@ mergeInto(LibraryManager.library, {
 
   kv_set_font__deps: ['$KV'],
   kv_set_font: function (handle, family, pixels) {
+    KV.font = null;
     var s = KV.items[handle].outer.style;
     s.fontFamily = UTF8ToString(family);
     s.fontSize = pixels + 'px';
@@ -434,9 +486,30 @@ mergeInto(LibraryManager.library, {
     KV.items[handle].outer.scrollLeft = offset;
   },
 
-  kv_measure__deps: ['$KV'],
-  kv_measure: function (handle, text) {
-    return KV.width(KV.items[handle].text, UTF8ToString(text));
+  kv_widest__deps: ['$KV'],
+  kv_widest: function (handle, lines) {
+    var el = KV.items[handle].text;
+    KV.width(el, '');
+    var measurer = KV.measurer;
+    // Measuring every line whole would cost the start milliseconds (a locale's time samples
+    // are many): each is ranked by the sum of its characters' advances, and only the few
+    // widest are measured whole, which takes kerning and shaping into account.
+    var advances = new Map();
+    var ranked = UTF8ToString(lines).split('\n').map(function (line) {
+      var sum = 0;
+      for (var c of line) {
+        var advance = advances.get(c);
+        if (advance === undefined) advances.set(c, advance = measurer.measureText(c).width);
+        sum += advance;
+      }
+      return { line: line, sum: sum };
+    });
+    ranked.sort(function (a, b) { return b.sum - a.sum; });
+    var widest = 0;
+    ranked.slice(0, 16).forEach(function (r) {
+      widest = Math.max(widest, measurer.measureText(r.line).width);
+    });
+    return widest;
   },
 
   kv_set_tab__deps: ['$KV'],
@@ -451,7 +524,6 @@ mergeInto(LibraryManager.library, {
 
   kv_draw__deps: ['$KV'],
   kv_draw: function (handle, pixels, width, height, deviceWidth, deviceHeight) {
-    var canvas = KV.items[handle].outer;
     var image = new ImageData(width, height);
     var words = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
     var bytes = image.data;
@@ -462,20 +534,22 @@ mergeInto(LibraryManager.library, {
       bytes[4 * i + 2] = p & 255;
       bytes[4 * i + 3] = p >>> 24;
     }
-    canvas.width = deviceWidth;
-    canvas.height = deviceHeight;
-    var context = canvas.getContext('2d');
-    if (width === deviceWidth && height === deviceHeight) {
-      context.putImageData(image, 0, 0);
-      return;
-    }
-    var source = document.createElement('canvas');
-    source.width = width;
-    source.height = height;
-    source.getContext('2d').putImageData(image, 0, 0);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(source, 0, 0, deviceWidth, deviceHeight);
+    createImageBitmap(image).then(function (drawing) {
+      KV.paint(KV.items[handle], drawing, deviceWidth, deviceHeight);
+    });
+  },
+
+  kv_draw_png__deps: ['$KV'],
+  kv_draw_png: function (handle, png, size, deviceWidth, deviceHeight) {
+    var item = KV.items[handle];
+    // Decoded from the program's own bytes: nothing is loaded.
+    var file = new Blob([HEAPU8.slice(png, png + size)], { type: 'image/png' });
+    var asked = item.drawn = {};
+    createImageBitmap(file).then(function (drawing) {
+      // Only the last drawing asked for (the density may have changed meanwhile).
+      if (KV.items[handle] === item && item.drawn === asked)
+        KV.paint(item, drawing, deviceWidth, deviceHeight);
+    });
   },
 
   kv_device_ratio: function () { return window.devicePixelRatio || 1; },
@@ -495,13 +569,6 @@ mergeInto(LibraryManager.library, {
 
   kv_announce__deps: ['$KV'],
   kv_announce: function (text) {
-    if (!KV.announcer) {
-      KV.announcer = document.createElement('div');
-      KV.announcer.id = 'KorvellaAnnouncer';
-      KV.announcer.className = 'kv-offscreen';
-      KV.announcer.setAttribute('aria-live', 'polite');
-      document.body.appendChild(KV.announcer);
-    }
     var message = UTF8ToString(text);
     // The same words again are still a new announcement.
     if (KV.announcer.textContent === message) message += '\u00a0';
@@ -510,28 +577,26 @@ mergeInto(LibraryManager.library, {
 
   kv_format_time__deps: ['$KV', 'malloc'],
   kv_format_time: function (locale, hour, minute, second) {
-    var name = UTF8ToString(locale);
-    var formats = KV.timeFormats || (KV.timeFormats = {});
-    var format = formats[name];
-    if (!format) {
-      // The hour, minute and second fields by name: the locale's own order, separators,
-      // digits and day half.
-      var wanted = name ? [name] : Array.from(navigator.languages || []);
-      var options = { hour: 'numeric', minute: '2-digit', second: '2-digit' };
-      try {
-        format = new Intl.DateTimeFormat(wanted.length ? wanted : undefined, options);
-      } catch (e) {
-        format = new Intl.DateTimeFormat(undefined, options);
-      }
-      formats[name] = format;
-    }
+    var format = KV.timeFormat(UTF8ToString(locale));
     var when = new Date();
     if (hour >= 0) when.setHours(hour, minute, second, 0);
-    var text = format.format(when);
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return KV.string(format.format(when));
+  },
+
+  kv_time_samples__deps: ['$KV', 'malloc'],
+  kv_time_samples: function (locale) {
+    // Every hour with every minute, the seconds the same, one a line: in one call, as a start
+    // writes all of them.
+    var format = KV.timeFormat(UTF8ToString(locale));
+    var when = new Date();
+    var lines = [];
+    for (var hour = 0; hour < 24; ++hour) {
+      for (var value = 0; value < 60; ++value) {
+        when.setHours(hour, value, value, 0);
+        lines.push(format.format(when));
+      }
+    }
+    return KV.string(lines.join('\n'));
   },
 
   kv_ready__deps: ['$KV'],
