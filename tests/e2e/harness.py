@@ -1,6 +1,7 @@
 """Runs the real program under its own Xvfb and session bus, types with real key events and
 reads the window back through the accessibility tree, as a screen reader would."""
 
+import atexit
 import os
 import re
 import shutil
@@ -45,6 +46,9 @@ class Display:
         self.xwayland_display = None
         self._procs = []
         self.tmp = tempfile.mkdtemp(prefix="korvella-e2e-")
+        # unittest skips tearDownModule when setUpModule fails after the display started:
+        # the servers and buses still end with the test's process.
+        atexit.register(self.close)
         try:
             self._start()
         except BaseException:
@@ -280,11 +284,30 @@ def text_colour(pixels, background=None):
     return max((c for _, _, c in ink), key=lambda c: contrast(c, bg))
 
 
+class ProgramDied(AssertionError):
+    """The program ended while a test still waited on it, unasked."""
+
+
+# The programs started and not yet asked to end: every wait looks at them, so that a program
+# that dies mid-test fails the test at once, saying how it died, not later as a wait that timed
+# out on a window that is gone.
+_running = []
+
+
+def _check_programs():
+    for app in list(_running):
+        if app.proc.poll() is not None:
+            _running.remove(app)
+            if not app.proc.asked_to_end:
+                raise ProgramDied(app.death())
+
+
 def wait_for(predicate, timeout=10.0, what="condition"):
     # The monotonic clock: a wall clock set back or forward mid-wait must not stretch or cut it.
     deadline = time.monotonic() + timeout
     last = None
     while time.monotonic() < deadline:
+        _check_programs()
         try:
             last = predicate()
             if last:
@@ -292,6 +315,7 @@ def wait_for(predicate, timeout=10.0, what="condition"):
         except Exception as error:  # the tree may be rebuilding
             last = error
         time.sleep(0.05)
+    _check_programs()
     raise AssertionError("timed out waiting for %s (last: %r)" % (what, last))
 
 
@@ -397,6 +421,17 @@ class Keyboard:
         self.conn = xdisplay.Display()
 
 
+class _Program(subprocess.Popen):
+    """A process that remembers being sent a signal (terminate and kill send one): it was
+    asked to end."""
+
+    asked_to_end = False
+
+    def send_signal(self, sig):
+        self.asked_to_end = True
+        super().send_signal(sig)
+
+
 class Korvella:
     """One run of the program, reached through its accessibility tree."""
 
@@ -411,8 +446,10 @@ class Korvella:
         # None removes a variable.
         environment = {k: v for k, v in environment.items() if v is not None}
         self.env = environment
-        self.proc = subprocess.Popen([BINARY], env=environment, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+        # Its messages are kept for the report of a death (a sanitizer's, Qt's last words).
+        self.log = tempfile.TemporaryFile()
+        self.proc = _Program([BINARY], env=environment, stdout=self.log, stderr=self.log)
+        _running.append(self)
         self.window_id = None
         if (x_window and "DISPLAY" in os.environ
                 and environment.get("QT_QPA_PLATFORM") != "wayland"):
@@ -424,6 +461,19 @@ class Korvella:
         self.app = wait_for(self._find_app, 20, "korvella on the accessibility bus")
         if self.window_id:
             self.focus()
+
+    def death(self):
+        """How the program ended, with the end of what it wrote."""
+        code = self.proc.returncode
+        if code < 0:
+            import signal
+            how = "was killed by %s" % signal.Signals(-code).name
+        else:
+            how = "exited with code %d" % code
+        self.log.seek(0)
+        words = self.log.read().decode(errors="replace").strip().splitlines()[-40:]
+        return "the program (pid %d) %s while the test ran; its last output:\n%s" % (
+            self.proc.pid, how, "\n".join(words) or "(none)")
 
     def _maps_library(self, name):
         with open("/proc/%d/maps" % self.proc.pid) as maps:
@@ -449,6 +499,11 @@ class Korvella:
         """Closes the window as a window manager's close button does, once; returns the exit
         code. A program still running `timeout` seconds later is killed and the close fails:
         a close request must never go by unheeded."""
+        if self in _running:
+            _running.remove(self)
+            if self.proc.poll() is not None and not self.proc.asked_to_end:
+                raise ProgramDied(self.death())
+        self.proc.asked_to_end = True
         if self.proc.poll() is None and self.window_id is None:
             self.proc.terminate()
             self.proc.wait(10)
