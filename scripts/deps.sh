@@ -8,7 +8,7 @@ set -euo pipefail
 
 # python3 turns the artwork into compiled-in pixels at build time.
 build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-                fonts-liberation qt6-wayland python3
+                fonts-liberation qt6-wayland libwayland-dev python3
                 dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
@@ -20,6 +20,9 @@ test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
 # Dark and light GTK themes and qt6ct for the colour and style tests; fonts for the Arabic and
 # Japanese time stamps.
 test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
+# The keypad under an input method (ibus with the layout's xkb engine, GNOME's path), and X
+# clients under weston for the window where the compositor draws no title bar.
+test_packages+=(ibus xwayland)
 # A clock set to just before a change to summer time, for the status line's test across it;
 # the zones' rules, for it and the time samples' tests.
 test_packages+=(faketime tzdata)
@@ -30,11 +33,14 @@ test_packages+=(chromium python3-websocket python3-pil)
 windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
                   x11-xserver-utils x11-xkb-utils xdotool imagemagick python3-pil)
+# A clock that stands at the widest time of day for the status line's locale test.
+windows_packages+=(faketime)
 # The browser build: Emscripten (with its node and acorn), and python3 to make the pages and
 # serve the folder.
 web_packages=(cmake make python3 emscripten nodejs node-acorn)
+# ta_IN: the Windows status line's test starts wine in it (a long time text).
 test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R
-              ar_EG.UTF-8 ja_JP.UTF-8 lzh_TW.UTF-8)
+              ar_EG.UTF-8 ja_JP.UTF-8 lzh_TW.UTF-8 ta_IN.UTF-8)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;

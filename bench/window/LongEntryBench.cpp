@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
     {
         korvella::window::TForm1 form;
         form.DoCreate();
-        QLineEdit& edit =
-            korvella::platform::qt::QtOf<korvella::platform::qt::TQtEdit>(*form.Edit1);
+        QLineEdit& edit = korvella::platform::ImplOf<korvella::platform::qt::TQtEdit>(*form.Edit1);
         Report("Korvella's entry box", edit, WidgetOf(form));
     }
     return 0;

@@ -11,6 +11,8 @@
 // (navigator.languages), else one BCP 47 tag; a locale the browser does not know falls back, as
 // Intl does, to the browser's default.
 extern "C" char* kv_format_time(const char* locale, int hour, int minute, int second);
+// The same for every hour with every minute, the seconds the same, one a line.
+extern "C" char* kv_time_samples(const char* locale);
 
 namespace korvella::runtime {
 namespace {
@@ -30,12 +32,17 @@ std::string FormatLongTime(const std::tm& when, const char* localeName) {
 }
 
 std::vector<std::string> LongTimeSamples(const char* localeName) {
-    std::vector<std::string> samples;
     // Every hour (both halves of a 12-hour day, every hour digit) with every minute, the
-    // seconds the same: each tens digit meets each units digit beside every hour.
-    for (int hour = 0; hour < 24; ++hour)
-        for (int value = 0; value < 60; ++value)
-            samples.push_back(Adopt(kv_format_time(localeName, hour, value, value)));
+    // seconds the same: each tens digit meets each units digit beside every hour. Written by
+    // the page in one call.
+    const std::string lines = Adopt(kv_time_samples(localeName));
+    std::vector<std::string> samples;
+    std::size_t from = 0;
+    while (from <= lines.size()) {
+        const std::size_t to = std::min(lines.find('\n', from), lines.size());
+        samples.emplace_back(lines, from, to - from);
+        from = to + 1;
+    }
     std::sort(samples.begin(), samples.end());
     samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
     return samples;

@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "runtime/TimeSamples.h"
 #include "runtime/TimeText.h"
@@ -28,9 +28,13 @@ std::string Narrow(const wchar_t* text, int length) {
 }
 
 std::string Plain(int hour, int minute, int second) {
-    char buffer[16];
-    std::snprintf(buffer, std::size(buffer), "%02d:%02d:%02d", hour, minute, second);
-    return buffer;
+    std::string text;
+    for (const int part : {hour, minute, second}) {
+        if (!text.empty()) text += ':';
+        if (part >= 0 && part < 10) text += '0';
+        text += std::to_string(part);
+    }
+    return text;
 }
 
 // The locale's name for GetTimeFormatEx: the user's default for an empty name; nothing for a

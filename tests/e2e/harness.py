@@ -30,10 +30,19 @@ class Display:
     """An Xvfb on a display number it picks itself (or, with wayland=True, a headless weston
     compositor), a session bus and the AT-SPI bus."""
 
-    def __init__(self, dpi=96, wayland=False, size=(1024, 768)):
+    def __init__(self, dpi=96, wayland=False, size=(1024, 768), nested_layout=None,
+                 xwayland=False):
+        """nested_layout: weston runs in a window of its own Xvfb, whose keyboard has that
+        layout (weston takes its keymap from the X server as it starts), so that real keys
+        sent by XTEST to the Xvfb reach the Wayland clients; DISPLAY stays the Xvfb's, for the
+        tests' own tools. xwayland: weston also runs an X server of its own for X clients,
+        named by self.xwayland_display."""
         self.dpi = dpi
         self.size = size
         self.wayland = wayland
+        self.nested_layout = nested_layout
+        self.xwayland = xwayland
+        self.xwayland_display = None
         self._procs = []
         self.tmp = tempfile.mkdtemp(prefix="korvella-e2e-")
         try:
@@ -46,7 +55,11 @@ class Display:
     def _start(self):
         os.environ["XDG_RUNTIME_DIR"] = self.tmp
         os.chmod(self.tmp, 0o700)
-        if self.wayland:
+        if self.nested_layout:
+            self._start_xvfb()
+            subprocess.run(["setxkbmap", self.nested_layout], check=True)
+            self._start_weston(nested=True)
+        elif self.wayland:
             self._start_weston()
         else:
             self._start_xvfb()
@@ -84,16 +97,29 @@ class Display:
                                     "org.freedesktop.DBus.Peer.Ping") is not None,
             20, "the accessibility registry")
 
-    def _start_weston(self):
+    def _start_weston(self, nested=False):
         socket = "wayland-korvella-%d" % os.getpid()
-        log = open(os.path.join(self.tmp, "weston.log"), "w")
-        self._procs.append(subprocess.Popen(
-            # --debug: tests read the compositor's scene graph (windows, their app ids).
-            ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0",
-             "--debug"],
-            stdout=log, stderr=log))
+        log_path = os.path.join(self.tmp, "weston.log")
+        log = open(log_path, "w")
+        # --debug: tests read the compositor's scene graph (windows, their app ids).
+        command = ["weston", "--socket=" + socket, "--idle-time=0", "--debug"]
+        if nested:
+            command += ["--backend=x11-backend.so", "--use-pixman", "--width=%d" % self.size[0],
+                        "--height=%d" % self.size[1]]
+        else:
+            command += ["--backend=headless-backend.so"]
+        if self.xwayland:
+            command += ["--xwayland"]
+        self._procs.append(subprocess.Popen(command, stdout=log, stderr=log))
         wait_for(lambda: os.path.exists(os.path.join(self.tmp, socket)), 20, "weston's socket")
-        os.environ.pop("DISPLAY", None)
+        if self.xwayland:
+            def xwayland_display():
+                with open(log_path) as text:
+                    m = re.search(r"xserver listening on display (:\d+)", text.read())
+                return m and m.group(1)
+            self.xwayland_display = wait_for(xwayland_display, 20, "weston's X server")
+        if not nested:
+            os.environ.pop("DISPLAY", None)
         os.environ["WAYLAND_DISPLAY"] = socket
 
     def _start_xvfb(self):
@@ -287,9 +313,10 @@ def is_sentence(text, count=None):
     return numbers is not None and (count is None or len(numbers) == count)
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
-                          text=True).stdout.strip()
+def xdotool(*args, env=None):
+    """xdotool on the tests' X display, or on the one `env` names."""
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                          env=env).stdout.strip()
 
 
 # The keypad keys that type a sentence, by the keysym xdotool sends.
@@ -359,9 +386,11 @@ class Keyboard:
         out = subprocess.run(["xset", "q"], capture_output=True, text=True, check=True).stdout
         return re.search(r"Num Lock:\s+on", out) is not None
 
-    def set_layout(self, layout):
-        """The X server's keyboard layout, as a desktop's layout switcher sets it."""
-        subprocess.run(["setxkbmap", layout], check=True)
+    def set_layout(self, layout, option=None):
+        """The X server's keyboard layout, as a desktop's layout switcher sets it, with only
+        the xkb option given (none by default)."""
+        subprocess.run(["setxkbmap", "-layout", layout, "-option", ""] +
+                       (["-option", option] if option else []), check=True)
         # The cached keymap of this connection follows.
         self.conn.close()
         from Xlib import display as xdisplay
@@ -371,16 +400,22 @@ class Keyboard:
 class Korvella:
     """One run of the program, reached through its accessibility tree."""
 
-    def __init__(self, env=None):
+    def __init__(self, env=None, x_window=True):
+        """x_window=False: the window is not looked for on the X display (a test that finds it
+        through the compositor)."""
         import pyatspi  # needs the session bus of Display
         self.pyatspi = pyatspi
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            QT_QPA_PLATFORM=os.environ.get("KORVELLA_QPA", "xcb"))
         environment.update(env or {})
+        # None removes a variable.
+        environment = {k: v for k, v in environment.items() if v is not None}
+        self.env = environment
         self.proc = subprocess.Popen([BINARY], env=environment, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         self.window_id = None
-        if "DISPLAY" in os.environ:
+        if (x_window and "DISPLAY" in os.environ
+                and environment.get("QT_QPA_PLATFORM") != "wayland"):
             self.window_id = wait_for(self._find_window, 20, "the Korvella window")
         if environment.get("QT_QPA_PLATFORMTHEME") == "gtk3":
             # A test run under the GTK platform theme must have it: a missing plugin would
@@ -650,7 +685,7 @@ def run_tests(module_globals):
     sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)
 
 
-def run_each_density(script, densities, variable):
+def run_each_density(script, densities, variable, label="%d dpi"):
     """Runs `script` once for each density, all at once, each in its own process (one process
     reaches one accessibility bus), with the density in the environment `variable`; prints
     their logs and one closing line over all, and exits with the result."""
@@ -661,7 +696,7 @@ def run_each_density(script, densities, variable):
     passed = failed = 0
     for dpi, child in zip(densities, children):
         out = child.communicate()[0]
-        print("---- %d dpi ----\n%s" % (dpi, out), end="")
+        print("---- %s ----\n%s" % (label % dpi, out), end="")
         counts = re.findall(r"^(\d+) passed, (\d+) failed$", out, re.M)
         if child.returncode == 0 and counts:
             passed += int(counts[-1][0])

@@ -54,6 +54,20 @@ class Layouts(unittest.TestCase):
                 finally:
                     self.assertEqual(app.close(), 0)
 
+    def test_keypad_decimal_is_a_full_stop_under_layout_options(self):
+        # These options give the key a plain comma or an Arabic decimal separator, with no
+        # keypad keysym left: only its scan code still says which key it was.
+        for option in ("kpdl:commaoss", "kpdl:momayyezoss"):
+            with self.subTest(option=option):
+                keyboard.set_layout("us", option)
+                keyboard.num_lock_on()
+                app = harness.Korvella(env={"LC_ALL": "C.UTF-8"})
+                try:
+                    keyboard.type_keypad("7.5")
+                    app.wait_entry("7.5")
+                finally:
+                    self.assertEqual(app.close(), 0)
+
     def test_count_box_keeps_the_layouts_character(self):
         # Only the entry box types a full stop: elsewhere the key is the layout's.
         keyboard.set_layout("ru")

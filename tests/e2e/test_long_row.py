@@ -12,7 +12,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import harness  # noqa: E402
+from ink import best_match, blots, full_stops  # noqa: E402
 
 # (count, how many numbers are typed before each look at the frame)
 ROWS = [(12, (0, 5, 10, 11)), (1000, (0, 9, 60, 250))]
@@ -37,54 +39,6 @@ def strength(pixels):
     bg = pixels.background()
     return [[max(abs(a - b) for a, b in zip(pixels.rgb(x, y), bg)) / 255.0
              for x in range(pixels.width)] for y in range(pixels.height)]
-
-
-def blots(ink):
-    """The connected blots of visible ink, each as (left, top, right, bottom)."""
-    height, width = len(ink), len(ink[0])
-    todo_all = {(x, y) for y in range(height) for x in range(width) if ink[y][x] > 0.25}
-    found = []
-    while todo_all:
-        seed = todo_all.pop()
-        blot, todo = [seed], [seed]
-        while todo:
-            x, y = todo.pop()
-            for n in ((x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
-                if n in todo_all:
-                    todo_all.discard(n)
-                    blot.append(n)
-                    todo.append(n)
-        xs, ys = [p[0] for p in blot], [p[1] for p in blot]
-        found.append((min(xs), min(ys), max(xs), max(ys)))
-    return found
-
-
-def full_stops(ink):
-    """The full stops, left to right: small blots on the text's baseline."""
-    found = blots(ink)
-    if not found:
-        return [], None
-    # Digits, not the text cursor (one column wide, reaching below the baseline).
-    baseline = max(b[3] for b in found if b[3] - b[1] >= 4 and b[2] > b[0])
-    stops = sorted(b for b in found if b[3] - b[1] <= 2 and b[2] - b[0] <= 2
-                   and abs(b[3] - baseline) <= 1)
-    return stops, baseline
-
-
-def best_match(template, ink, baseline):
-    """The least mean difference of `template` (rows ending at the baseline) over every place
-    along the baseline of `ink`."""
-    rows = len(template)
-    top = baseline - rows + 1
-    if top < 0:
-        return 1.0
-    width = len(template[0])
-    best = 1.0
-    for left in range(len(ink[0]) - width + 1):
-        total = sum(abs(template[r][c] - ink[top + r][left + c])
-                    for r in range(rows) for c in range(width))
-        best = min(best, total / (rows * width))
-    return best
 
 
 class LongRow(unittest.TestCase):

@@ -63,8 +63,8 @@ class LongTimeFormat : public ::testing::TestWithParam<TLocaleCase> {};
 // {G} 0-23, {I} 01-12, {h} 1-12, {M} and {S} the minutes and seconds 00-59, {m} and {s} 0-59,
 // {p} the marker of the day's half (`am` before noon, `pm` after).
 struct TFormCase {
-    const char* locale;
-    const char* form;
+    const char* locale = "";
+    const char* form = "";
     const char* am = "";
     const char* pm = "";
 };
@@ -197,6 +197,7 @@ TEST(SampleTimes, ReachTheWidestInEveryForm) {
             samples.push_back(Written(form, hour, minuteAndSecond, minuteAndSecond));
         });
         std::vector<std::string> day;
+        day.reserve(std::size_t{24} * 60 * 60);
         for (int second = 0; second < 24 * 60 * 60; ++second)
             day.push_back(Written(form, second / 3600, second / 60 % 60, second % 60));
         EXPECT_EQ(Widest(samples, faces), Widest(day, faces)) << samples.size() << " samples";

@@ -5,6 +5,7 @@ The built pages are named by the environment: KORVELLA_WEB_FILE (the single korv
 KORVELLA_WEB_SITE (the folder for a static host, with its index.html)."""
 
 import base64
+import importlib.util
 import io
 import json
 import os
@@ -31,14 +32,9 @@ def fail_setup(message):
 
 
 def check_setup(need_site=False):
-    try:
-        import websocket  # noqa: F401
-    except ImportError:
-        fail_setup("python3-websocket is missing; scripts/deps.sh test installs it")
-    try:
-        import PIL  # noqa: F401
-    except ImportError:
-        fail_setup("python3-pil is missing; scripts/deps.sh test installs it")
+    for module, package in (("websocket", "python3-websocket"), ("PIL", "python3-pil")):
+        if importlib.util.find_spec(module) is None:
+            fail_setup("%s is missing; scripts/deps.sh test installs it" % package)
     if not os.access(CHROMIUM, os.X_OK):
         fail_setup("%s is missing; scripts/deps.sh test installs chromium" % CHROMIUM)
     if not os.path.isfile(WEB_FILE):
@@ -278,6 +274,12 @@ class Tab:
         self.key("Enter", "NumpadEnter" if keypad else "Enter", 0x0D, "\r",
                  modifiers=modifiers, location=3 if keypad else 0)
 
+    def arrow(self, name):
+        """ArrowUp, ArrowDown, ArrowLeft, ArrowRight, Home or End."""
+        vk = {"ArrowLeft": 0x25, "ArrowUp": 0x26, "ArrowRight": 0x27, "ArrowDown": 0x28,
+              "Home": 0x24, "End": 0x23}[name]
+        self.key(name, name, vk)
+
     def tab(self, shift=False):
         self.key("Tab", "Tab", 0x09, modifiers=MOD_SHIFT if shift else 0)
 
@@ -290,7 +292,9 @@ class Tab:
     def click(self, element_id, dx=0.5, dy=0.5):
         """A real mouse click at a point of the element (fractions of its box)."""
         left, top, width, height = self.rect(element_id)
-        x, y = left + width * dx, top + height * dy
+        self.click_at(left + width * dx, top + height * dy)
+
+    def click_at(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
                                                    "button": "left" if kind != "mouseMoved"
@@ -386,6 +390,7 @@ _GEOMETRY_JS = r"""(ids => ids.map(id => {
                    b.right - px(s.borderRightWidth) - px(s.paddingRight),
                    b.bottom - px(s.borderBottomWidth) - px(s.paddingBottom)];
     let text = null, chars = '';
+    const textParents = [];
     // Drawn with a frame of its own (a button, a text box, a group box): its text must stay
     // inside it, clear of the frame.
     const framed = ['INPUT', 'BUTTON', 'FIELDSET', 'SELECT', 'TEXTAREA'].includes(e.tagName) ||
@@ -404,14 +409,20 @@ _GEOMETRY_JS = r"""(ids => ids.map(id => {
             range.selectNodeContents(node);
             chars += node.data;
             rects.push(...Array.from(range.getClientRects()).filter(r => r.width > 0));
+            textParents.push(node.parentElement);
         }
         if (rects.length) {
             text = [Math.min(...rects.map(r => r.left)), Math.min(...rects.map(r => r.top)),
                     Math.max(...rects.map(r => r.right)), Math.max(...rects.map(r => r.bottom))];
         }
     }
+    // What may cut the text off: every box between its characters and the page that clips,
+    // the control's own excepted (its box is checked by itself).
     let clip = [-1e9, -1e9, 1e9, 1e9];
-    for (let a = e.parentElement; a; a = a.parentElement) {
+    const clippers = new Set();
+    for (const start of textParents.length ? textParents : [e])
+        for (let a = start; a; a = a.parentElement) if (a !== e) clippers.add(a);
+    for (const a of clippers) {
         const as = getComputedStyle(a);
         if (as.overflowX !== 'visible' || as.overflowY !== 'visible') {
             const c = a.getBoundingClientRect();

@@ -221,6 +221,46 @@ class Drill(unittest.TestCase):
         self.assertEqual(self.status(), "You time is:...")
         self.assertEqual(self.sentence(), "")
 
+    def test_count_box_steps(self):
+        # Up and Down step the value as read, unreadable text counting as 0.
+        self.show_page(2)
+        self.tab.click("SpinEdit2")
+        self.tab.select_all()
+        self.tab.type_text("abc")
+        self.tab.arrow("ArrowUp")
+        self.assertEqual(self.tab.text("SpinEdit2"), "1")
+        self.tab.select_all()
+        self.tab.type_text("abc")
+        self.tab.arrow("ArrowDown")
+        self.tab.arrow("ArrowDown")
+        self.assertEqual(self.tab.text("SpinEdit2"), "-2", "no lower limit")
+        # The box's own arrows at its right edge (the up arrow above the down arrow), clicked,
+        # step it too and leave the focus in it.
+        left, top, right, bottom = self.tab.js("""(e => {
+            const box = e.parentElement.getBoundingClientRect(), own = e.getBoundingClientRect();
+            const r = box.width < 2 * own.width ? box : own;
+            return [r.left, r.top, r.right, r.bottom]; })(document.getElementById('SpinEdit2'))""")
+        for dy, expected in ((0.25, "-1"), (0.25, "0"), (0.75, "-1")):
+            self.tab.click_at(right - 3, top + (bottom - top) * dy)
+            self.assertEqual(self.tab.text("SpinEdit2"), expected)
+        self.assertEqual(self.tab.focused(), "SpinEdit2")
+
+    def test_tabs_by_keyboard(self):
+        # Shift+Tab from the entry box reaches the chosen tab; the arrow keys move between the
+        # tabs (round the ends), Home and End to the first and last, each showing its page.
+        self.tab.tab(shift=True)
+        self.assertEqual(self.tab.focused(), "TabSheet1-tab")
+        for key, n in (("ArrowRight", 2), ("ArrowRight", 3), ("ArrowRight", 1),
+                       ("ArrowLeft", 3), ("Home", 1), ("End", 3)):
+            self.tab.arrow(key)
+            self.assertEqual(self.tab.focused(), "TabSheet%d-tab" % n, key)
+            cdp.wait_for(lambda: self.tab.visible("TabSheet%d" % n), 5, "page %d" % n)
+            self.assertEqual(self.tab.js("document.getElementById('TabSheet%d-tab')"
+                                         ".getAttribute('aria-selected')" % n), "true")
+        self.tab.arrow("Home")
+        self.tab.tab()
+        self.assertEqual(self.tab.focused(), "Edit1", "Tab from the tabs into the page")
+
     def test_restore_by_click_and_by_enter(self):
         shown = self.sentence()
         self.show_page(2)

@@ -53,6 +53,9 @@ class Languages(unittest.TestCase):
                 self.assertTrue(cdp.inside(bar["text"], bar["inner"]),
                                 "%s at %g: the status text %s whole inside %s"
                                 % (lang, scale, bar["text"], bar["inner"]))
+                self.assertTrue(cdp.inside(bar["text"], bar["clip"]),
+                                "%s at %g: the status text %s not cut off at %s"
+                                % (lang, scale, bar["text"], bar["clip"]))
                 self.assertTrue(cdp.inside(bar["box"], g["Form1"]["box"]))
                 # Drawn to its last character: ink in both ends of the text's box.
                 left, top, right, bottom = bar["text"]

@@ -91,9 +91,13 @@ class Screen(unittest.TestCase):
                                        [inner[0] + 1, inner[1] + 1, inner[2] - 1, inner[3] - 1],
                                        slack=0), "%s: the sentence clear of its frame" % what)
         if page == 2:
+            # The group's controls, and the label's text, inside the group box's frame.
             for name in PAGES[2]["apart"]:
                 self.assertTrue(cdp.inside(boxes[name]["box"], boxes["GroupBox2"]["inner"]),
                                 "%s: %s inside the group box" % (what, name))
+            self.assertTrue(cdp.inside(boxes["Label4"]["text"], boxes["GroupBox2"]["inner"]),
+                            "%s: Label4's text %s clear of the group box's frame %s"
+                            % (what, boxes["Label4"]["text"], boxes["GroupBox2"]["inner"]))
         # A label is its text; any other control its whole box.
         apart = [(n, (n.startswith("Label") and boxes[n]["text"]) or boxes[n]["box"])
                  for n in PAGES[page]["apart"]]

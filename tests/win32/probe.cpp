@@ -11,6 +11,8 @@
 //   text HWND                 WM_GETTEXT through SendMessageTimeout, with the time it took
 //   settext HWND FILE         WM_SETTEXT with a UTF-8 file's text, with the time it took
 //   paste FILE                a UTF-8 file's text into the clipboard
+//   timetext LOCALE           the locale's long time texts at every hour, and the widest one's
+//                             width in pixels in the status-bar font (96 dpi)
 //   post HWND MSG WPARAM LPARAM   PostMessageW (e.g. WM_CLOSE is 16)
 //   keys VK...                SendInput: each virtual key pressed and released in turn
 //   numlock                   NumLock on (keypad digits type nothing without it)
@@ -21,6 +23,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -320,6 +323,45 @@ void SendKeys(const std::vector<WORD>& keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// The long time texts of `locale` at every hour (minutes and seconds 58), and the widest of
+// them in pixels in the system's status-bar font at 96 dpi, as JSON.
+std::string TimeTexts(const std::wstring& locale) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HFONT font = CreateFontIndirectW(&metrics.lfStatusFont);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    std::string texts;
+    LONG widest = 0;
+    bool ok = true;
+    for (WORD hour = 0; hour < 24 && ok; ++hour) {
+        SYSTEMTIME time{};
+        time.wYear = 2026;
+        time.wMonth = 12;
+        time.wDay = 22;
+        time.wHour = hour;
+        time.wMinute = 58;
+        time.wSecond = 58;
+        std::wstring text(128, L'\0');
+        const int length = GetTimeFormatEx(locale.c_str(), 0, &time, nullptr, text.data(),
+                                           static_cast<int>(text.size()));
+        ok = length > 1;
+        if (!ok) break;
+        text.resize(static_cast<std::size_t>(length - 1));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), length - 1, &size);
+        widest = std::max(widest, size.cx);
+        if (!texts.empty()) texts += ',';
+        texts += Json(text);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    if (!ok) return R"({"ok":false})";
+    return R"({"ok":true,"texts":[)" + texts + R"(],"width":)" + std::to_string(widest) + "}";
+}
+
 std::string Run(const std::string& line, bool& quit) {
     std::istringstream in(line);
     std::string command;
@@ -372,6 +414,11 @@ std::string Run(const std::string& line, bool& quit) {
         out << "{\"ok\":" << (ok ? "true" : "false") << ",\"ms\":" << MillisecondsSince(start)
             << "}";
         return out.str();
+    }
+    if (command == "timetext") {
+        std::string locale;
+        in >> locale;
+        return TimeTexts(Wide(locale));
     }
     if (command == "paste") {
         std::string path;

@@ -1,11 +1,12 @@
 """The Windows .exe end to end under wine at 96 dpi: the start, the focus rule, completions and
-their stamps, a mismatch, the page keys, a long row's end in view in the entry box, the count
-box's rules, the about page, the Enter
-variants, Enter on a button, the keypad's decimal key under other layouts, very long input, and the close."""
+their stamps, a mismatch, a return from another window, the page keys, a long row's end in view
+in the entry box, the count box's rules, the about page, the Enter variants, Enter on a button,
+the keypad's decimal key under other layouts, very long input, and the close."""
 
 import os
 import random
 import re
+import subprocess
 import sys
 import time
 import unittest
@@ -168,6 +169,64 @@ class Practice(WindowTest):
         self.assertEqual(self.app.close(), 0)
         self.assertEqual(session.probe.ask("find " + h.TITLE)["hwnd"], 0)
         self.assertIsNotNone(self.app.proc.poll(), "wine %d has ended" % pid_before)
+
+
+class Reactivation(WindowTest):
+    """Another window activated, then Korvella again: the focus comes back where it was (the
+    entry box, or the count box), which is no new entry into it (no fresh row), and the
+    half-typed row stays as it was."""
+
+    def other_window(self):
+        """Notepad's X window, running until the test ends."""
+        notepad = subprocess.Popen(["wine", "notepad"], env=session.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (notepad.kill(), notepad.wait()))
+        return h.wait_for(lambda: session.run(["xdotool", "search", "--onlyvisible", "--name",
+                                               "Notepad$"], check=False).split(), 30,
+                          "Notepad's window")[0]
+
+    def test_focus_and_row_kept_across_activation(self):
+        sentence = self.app.sentence()
+        half = sentence[:len(sentence) // 2]
+        self.app.type_keypad(half)
+        self.app.wait_entry(half)
+        notepad = self.other_window()
+        for round_trip in range(2):
+            with self.subTest(round_trip=round_trip):
+                session.xdotool("windowactivate", "--sync", notepad)
+                h.wait_for(lambda: self.app.focused() is None, 10,
+                           "Korvella inactive (no focused control)")
+                self.app.activate()
+                h.wait_for(lambda: self.app.focused() is not None, 10, "Korvella active again")
+                focused = self.app.focused()
+                self.assertEqual(focused["hwnd"], self.app.entry()["hwnd"],
+                                 "the focus is back in the entry box, not on %s"
+                                 % focused["class"])
+                # A key typed now lands in the entry box; once it shows, everything the
+                # activation did has been handled.
+                self.app.key("KP_0")
+                self.app.wait_entry(half + "0")
+                self.assertEqual(self.app.sentence(), sentence, "no fresh row on the return")
+                self.app.key("BackSpace")
+                self.app.wait_entry(half)
+        # The rest of the row completes it.
+        before = self.app.status()
+        self.app.type_keypad(sentence[len(half):])
+        self.app.wait_entry(sentence)
+        self.app.key("KP_Enter")
+        h.wait_for(lambda: self.app.status() != before, 10, "the row completed")
+        # On the settings page, in the count box: the focus comes back there too, not to the
+        # first stop of the window (the tab bar).
+        self.app.show_page(1)
+        box = self.app.count_box()
+        self.app.click(box)
+        h.wait_for(lambda: self.focused_is(box), 10, "the count box focused")
+        session.xdotool("windowactivate", "--sync", notepad)
+        h.wait_for(lambda: self.app.focused() is None, 10, "Korvella inactive")
+        self.app.activate()
+        focused = h.wait_for(self.app.focused, 10, "Korvella active again")
+        self.assertEqual(focused["hwnd"], box["hwnd"],
+                         "the focus is back in the count box, not on %s" % focused["class"])
 
 
 class PageKeys(WindowTest):

@@ -2,14 +2,16 @@
 sentence's ink is blue, every text is whole (no control's text clipped or touching its edge,
 no two controls overlapping, everything inside the window), and the status line's text with
 both stamps of a 12-hour locale ends inside its box, clear of the size grip; the about page's
-picture is, pixel for pixel, the drawing made for the density. The pages' screenshots at 96 and
-144 dpi are kept."""
+picture is, pixel for pixel, the drawing made for the density. Long rows keep the next number
+in view inside the raised frame. The pages' screenshots at 96 and 144 dpi are kept."""
 
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+import ink  # noqa: E402
 import winharness as h  # noqa: E402
 
 try:
@@ -62,6 +64,18 @@ def intersect(a, b):
 def inside(inner, outer):
     return (inner[0] >= outer[0] and inner[1] >= outer[1] and inner[2] <= outer[2]
             and inner[3] <= outer[3])
+
+
+def check_status_whole(test, app, image, dump, status):
+    """The status line shows `status`, and its ink ends inside the bar, clear of the size grip
+    (about as wide as the bar is high)."""
+    bar = app.status_bar(dump)
+    test.assertEqual(bar["status"], status)
+    l, t, r, b = bar["rect"]
+    points = image.ink((l, t + 2, r, b), h.dark)
+    test.assertGreater(len(points), 30, "the status text is drawn")
+    test.assertLess(max(x for x, _ in points), r - (b - t),
+                    "the status text runs into the size grip or is cut")
 
 
 class Screen(unittest.TestCase):
@@ -160,15 +174,7 @@ class Screen(unittest.TestCase):
                     self.assertGreater(len(ink), 20, "the sentence is drawn")
                     blue_ink = [p for p in ink if blue(image.pixel(*p))]
                     self.assertGreater(len(blue_ink), 0.6 * len(ink), "the sentence's ink is blue")
-                bar = app.status_bar(dump)
-                self.assertEqual(bar["status"], statuses[2])
-                l, t, r, b = bar["rect"]
-                ink = image.ink((l, t + 2, r, b), h.dark)
-                self.assertGreater(len(ink), 30, "the status text is drawn")
-                # The size grip is about as wide as the bar is high.
-                grip = b - t
-                self.assertLess(max(x for x, _ in ink), r - grip,
-                                "the status text runs into the size grip or is cut")
+                check_status_whole(self, app, image, dump, statuses[2])
         finally:
             self.assertEqual(app.close(), 0)
 
@@ -195,6 +201,135 @@ class Screen(unittest.TestCase):
         self.assertEqual(sizes[96][1], 148, "the designed outer height at 96 dpi")
         for i in (0, 1):
             self.assertAlmostEqual(sizes[144][i] / sizes[96][i], 1.5, delta=0.2)
+
+
+# (count, how many numbers are typed before each look at the frame)
+ROWS = [(12, (0, 5, 10, 11)), (1000, (0, 9, 60, 150))]
+# Mean difference of normalised ink strength between the entry box's drawing of a number and
+# the place of the frame it is found at. Wine draws this face without smoothing: the same text
+# measured 0.000 apart in every look; a number cut off at the frame's edge 0.020 and more.
+SAME_TEXT = 0.01
+
+
+def ink_of(image, rect):
+    left, top, right, bottom = rect
+    return ink.strength(right - left, bottom - top, lambda x, y: image.pixel(left + x, top + y))
+
+
+class LongRow(unittest.TestCase):
+    """Rows longer than the raised frame: the number to type next stays in view inside the
+    frame as the entry box fills, and the row's ink stays inside the frame's lines; the label's
+    text (what a screen reader reads) stays the whole row.
+
+    Whether the next number is in view is read off the screen: once it is typed, the entry box
+    shows it at its right end in the same face, and that drawing (from just past the full stop
+    before it to its own full stop) must be found in the frame as it stood just before."""
+
+    def check(self, count, checkpoints):
+        session.set_dpi(96)
+        app = session.start()
+        try:
+            app.activate()
+            h.wait_for(lambda: app.focused() and app.focused()["hwnd"] == app.entry()["hwnd"],
+                       10, "the entry box focused")
+            self.set_count(app, count)
+            sentence = app.sentence()
+            dump = app.dump()
+            page = app.by_hwnd(dump, app.page_of(dump, app.sentence_label(dump)))["rect"]
+            # The raised frame: the design's 0, 8, 217 x 25 on the practice page (96 dpi), and
+            # inside its two-pixel lines.
+            frame = (page[0] + 2, page[1] + 8 + 2, page[0] + 217 - 2, page[1] + 8 + 25 - 2)
+            entry = app.entry(dump)["rect"]
+            entry_inside = (entry[0] + 2, entry[1] + 2, entry[2] - 2, entry[3] - 2)
+            numbers = sentence.split(".")[:-1]
+            for done in checkpoints:
+                typed = "".join(n + "." for n in numbers[:done])
+                app.type_keypad(typed[len(app.text(app.entry())):])
+                app.wait_entry(typed)
+                image = self.stable_screen(frame)
+                # The row's blue ink: on show, and all of it inside the frame's lines.
+                blue_points = image.ink(page, blue)
+                self.assertTrue(blue_points, "count %d, %d typed: the row is drawn"
+                                % (count, done))
+                outside = [p for p in blue_points if not (frame[0] <= p[0] < frame[2]
+                                                          and frame[1] <= p[1] < frame[3])]
+                self.assertEqual(outside, [], "count %d, %d typed: the row's ink stays inside "
+                                 "the raised frame %s" % (count, done, frame))
+                frame_ink = ink.normalised(ink_of(image, frame))
+                digit_height = sorted(b[3] - b[1] for b in ink.blots(frame_ink)
+                                      if b[3] - b[1] >= 4)
+                digit_height = digit_height[len(digit_height) // 2]
+                # The next number's drawing in this face: the entry box holding it alone
+                # (of a long text, wine's edit does not always show the end), then the row as
+                # typed on, with the next number, and the caret at its end again.
+                entry_control = app.entry()
+                app.set_text(entry_control, numbers[done] + ".")
+                app.wait_entry(numbers[done] + ".")
+                # The caret (drawn inverted) away from the digits, past the full stop.
+                app.key("End")
+                entry_ink = h.wait_for(lambda: self.without_caret(entry_inside, digit_height),
+                                       10, "the entry box between the caret's blinks")
+                template = ink.last_number(entry_ink)
+                self.assertIsNotNone(template, "the entry box shows the number")
+                app.set_text(entry_control, "".join(n + "." for n in numbers[:done + 1]))
+                app.key("End")
+                _, baseline = ink.full_stops(frame_ink)
+                self.assertIsNotNone(baseline, "the frame shows text")
+                score = ink.best_match(template, frame_ink, baseline)
+                sys.stderr.write("count %d, %d typed: %r drawn in the frame with mean "
+                                 "difference %.3f\n" % (count, done, numbers[done], score))
+                if score > SAME_TEXT and os.environ.get("KORVELLA_SCREENSHOT_DIR"):
+                    os.makedirs(os.environ["KORVELLA_SCREENSHOT_DIR"], exist_ok=True)
+                    image.save(os.path.join(os.environ["KORVELLA_SCREENSHOT_DIR"],
+                                            "windows-long-row-%d-%d-failed.png" % (count, done)))
+                self.assertLessEqual(score, SAME_TEXT, "count %d, %d typed: the next number, "
+                                     "%s, is in view" % (count, done, numbers[done]))
+            self.assertEqual(app.sentence(), sentence, "the label's text stays the whole row")
+        finally:
+            self.assertEqual(app.close(), 0)
+
+    @staticmethod
+    def set_count(app, count):
+        app.show_page(1)
+        box = app.count_box()
+        app.click(box)
+        h.wait_for(lambda: app.focused()["hwnd"] == box["hwnd"], 10, "the count box focused")
+        app.key("ctrl+a", "BackSpace")
+        app.type_text(str(count))
+        h.wait_for(lambda: app.text(box) == str(count), 10, "the count %d" % count)
+        app.show_page(0)
+        app.click(app.entry())
+        h.wait_for(lambda: h.is_sentence(app.sentence(), count), 10, "a row of %d" % count)
+
+    @staticmethod
+    def stable_screen(rect):
+        """The screen once `rect` of it has stopped changing (the label painted)."""
+        last = [None]
+
+        def settled():
+            image = session.screenshot()
+            crop = [image.pixel(x, y) for y in range(rect[1], rect[3])
+                    for x in range(rect[0], rect[2])]
+            same = crop == last[0]
+            last[0] = crop
+            return image if same else None
+        return h.wait_for(settled, 10, "the frame painted")
+
+    @staticmethod
+    def without_caret(rect, digit_height, last=[None]):  # noqa: B006 - the previous look
+        """The entry box's ink once it has painted its text (two looks alike) and while the
+        blinking caret is off: no blot taller than the digits (the caret, one line high,
+        touches the text)."""
+        entry_ink = ink.normalised(ink_of(session.screenshot(), rect))
+        same, last[0] = entry_ink == last[0], entry_ink
+        heights = [b[3] - b[1] for b in ink.blots(entry_ink)]
+        drawn = ink.full_stops(entry_ink)[0] if heights else []
+        return entry_ink if same and drawn and max(heights) <= digit_height + 1 else None
+
+
+for _count, _checkpoints in ROWS:
+    setattr(LongRow, "test_count_%d" % _count,
+            lambda self, c=_count, k=_checkpoints: self.check(c, k))
 
 
 if __name__ == "__main__":

@@ -260,8 +260,11 @@ class Session:
         height = int(re.search(r"Height: (\d+)", geometry).group(1))
         return Image(width, height, data)
 
-    def start(self, exe=None, title=TITLE):
-        app = App(self, exe or EXE, title)
+    def start(self, exe=None, title=TITLE, lang=None):
+        """The program started, its window found. `lang` (a POSIX locale name) starts it in
+        that user locale: wine takes LANG into the prefix at the first start after a change, so
+        the next start without it is back in en-US."""
+        app = App(self, exe or EXE, title, dict(self.env, LANG=lang) if lang else self.env)
         self.apps.append(app)
         return app
 
@@ -296,12 +299,11 @@ class Session:
 class App:
     """One run of a program under wine, read through the probe."""
 
-    def __init__(self, session, exe, title):
+    def __init__(self, session, exe, title, env):
         self.session = session
         self.title = title
         self.log = open(os.path.join(session.tmp, "app-%d.log" % len(session.apps)), "wb")
-        self.proc = subprocess.Popen(["wine", exe], env=session.env, stdout=self.log,
-                                     stderr=self.log)
+        self.proc = subprocess.Popen(["wine", exe], env=env, stdout=self.log, stderr=self.log)
         found = wait_for(lambda: self._visible_window(), 30, "the window %r" % title)
         self.hwnd = found["hwnd"]
         self.xid = wait_for(self._x_window, 20, "the window's X window")
@@ -416,6 +418,15 @@ class App:
         if not answer["ok"]:
             raise AssertionError("the control did not answer WM_GETTEXT")
         return answer["text"]
+
+    def set_text(self, control, text):
+        """The control's text replaced whole (WM_SETTEXT), as a program sets it; the caret is
+        then at its start."""
+        path = os.path.join(self.session.tmp, "settext.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        if not self.session.probe.ask("settext %d %s" % (control["hwnd"], path))["ok"]:
+            raise AssertionError("the control did not take WM_SETTEXT")
 
     def focused(self, dump=None):
         dump = dump or self.dump()

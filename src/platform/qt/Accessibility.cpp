@@ -16,9 +16,11 @@ public:
     explicit TNotificationInterface(TAnnouncer* announcer)
         : QAccessibleWidget(announcer, QAccessible::Notification) {}
 
-    [[nodiscard]] QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return dynamic_cast<const TAnnouncer&>(*widget()).Message();
-        return QAccessibleWidget::text(t);
+    [[nodiscard]] QString text(QAccessible::Text t) const noexcept override {
+        return Guarded("TNotificationInterface::text", [&] {
+            if (t == QAccessible::Name) return dynamic_cast<const TAnnouncer&>(*widget()).Message();
+            return QAccessibleWidget::text(t);
+        });
     }
 };
 
@@ -39,7 +41,7 @@ private:
     [[nodiscard]] QStackedWidget* Stack() const { return qobject_cast<QStackedWidget*>(widget()); }
 };
 
-QAccessibleInterface* Factory(const QString&, QObject* object) {
+QAccessibleInterface* MakeInterface(QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     if (auto* announcer = dynamic_cast<TAnnouncer*>(widget))
@@ -54,6 +56,10 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (stack != nullptr && qobject_cast<QTabWidget*>(widget->parentWidget()) != nullptr)
         return new TPageStackInterface(stack);
     return nullptr;
+}
+
+QAccessibleInterface* Factory(const QString&, QObject* object) noexcept {
+    return Guarded("the accessibility factory", [&] { return MakeInterface(object); });
 }
 
 }  // namespace

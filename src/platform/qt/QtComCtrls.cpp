@@ -28,7 +28,12 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_TabBarTabHSpace) return m_form.Scale(12);
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        // Below the design's density the style's fixed padding would make the tabs taller
+        // than the layout leaves them, pushing the page's controls out at its bottom.
+        if (metric == PM_TabBarTabVSpace && m_form.PixelsPerInch() < TForm::kDesignPixelsPerInch)
+            return m_form.Scale(base);
+        return base;
     }
 
 private:
@@ -43,12 +48,14 @@ public:
     using QTabBar::QTabBar;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        // The current tab last, over its neighbours, as Qt's own tab bar draws it.
-        for (int i = 0; i < count(); ++i)
-            if (i != currentIndex()) DrawTab(painter, i);
-        if (currentIndex() >= 0) DrawTab(painter, currentIndex());
+    void paintEvent(QPaintEvent*) noexcept override {
+        Guarded("TCaptionedTabBar::paintEvent", [&] {
+            QStylePainter painter(this);
+            // The current tab last, over its neighbours, as Qt's own tab bar draws it.
+            for (int i = 0; i < count(); ++i)
+                if (i != currentIndex()) DrawTab(painter, i);
+            if (currentIndex() >= 0) DrawTab(painter, currentIndex());
+        });
     }
 
 private:
@@ -101,8 +108,9 @@ TQtPageControl::TQtPageControl(TPageControl& pageControl, QWidget* parent)
     auto* style = new TCompactTabStyle(pageControl.Form());
     style->setParent(this);
     tabBar()->setStyle(style);
-    connect(this, &QTabWidget::tabBarClicked, this,
-            [this](int) { tabBar()->setFocus(Qt::MouseFocusReason); });
+    connect(this, &QTabWidget::tabBarClicked, this, [this](int) {
+        Guarded("TPageControl tab click", [&] { tabBar()->setFocus(Qt::MouseFocusReason); });
+    });
 }
 
 TQtTabSheet::TQtTabSheet(TTabSheet& sheet) : QWidget(nullptr), TQtImpl(sheet, *this) {}
@@ -117,7 +125,11 @@ TQtStatusBar::TQtStatusBar(TStatusBar& statusBar, QWidget* parent)
     m_announcer = new TAnnouncer(this);
 }
 
-void TQtStatusBar::showEvent(QShowEvent* event) {
+void TQtStatusBar::showEvent(QShowEvent* event) noexcept {
+    Guarded("TQtStatusBar::showEvent", [&] { Show(event); });
+}
+
+void TQtStatusBar::Show(QShowEvent* event) {
     QStatusBar::showEvent(event);
     if (m_shown) return;
     m_shown = true;
@@ -132,13 +144,12 @@ void TQtStatusBar::showEvent(QShowEvent* event) {
     const int missing = wanted - m_text->width();
     m_text->setMinimumWidth(wanted);
     if (missing > 0)
-        QtOf<TQtForm>(Control().Form()).ReserveClientWidth(window()->width() + missing);
+        ImplOf<TQtForm>(Control().Form()).ReserveClientWidth(window()->width() + missing);
 }
 
 }  // namespace qt
 
 using qt::FromQt;
-using qt::QtOf;
 using qt::ToQt;
 
 // ---- TPageControl ----
@@ -148,11 +159,12 @@ TPageControl::TPageControl(TControl& parent, const char* name) : TControl(&paren
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
-    if (page != nullptr) QtOf<qt::TQtPageControl>(*this).setCurrentWidget(&qt::WidgetOf(*page));
+    if (page != nullptr) ImplOf<qt::TQtPageControl>(*this).setCurrentWidget(&qt::WidgetOf(*page));
 }
 
 TTabSheet* TPageControl::ActivePage() const {
-    return dynamic_cast<TTabSheet*>(qt::ControlOf(QtOf<qt::TQtPageControl>(*this).currentWidget()));
+    return dynamic_cast<TTabSheet*>(
+        qt::ControlOf(ImplOf<qt::TQtPageControl>(*this).currentWidget()));
 }
 
 // ---- TTabSheet ----
@@ -160,12 +172,12 @@ TTabSheet* TPageControl::ActivePage() const {
 TTabSheet::TTabSheet(TPageControl& pageControl, const char* name)
     : TControl(&pageControl, name), m_pageControl(pageControl) {
     auto sheet = std::make_unique<qt::TQtTabSheet>(*this);
-    QtOf<qt::TQtPageControl>(pageControl).addTab(sheet.get(), QString());
+    ImplOf<qt::TQtPageControl>(pageControl).addTab(sheet.get(), QString());
     Attach(std::move(sheet));
 }
 
 void TTabSheet::SetCaption(const std::string& caption) {
-    auto& pages = QtOf<qt::TQtPageControl>(m_pageControl);
+    auto& pages = ImplOf<qt::TQtPageControl>(m_pageControl);
     pages.setTabText(pages.indexOf(&qt::WidgetOf(*this)), ToQt(caption));
 }
 
@@ -176,15 +188,15 @@ TStatusBar::TStatusBar(TControl& parent, const char* name) : TControl(&parent, n
 }
 
 std::string TStatusBar::SimpleText() const {
-    return FromQt(QtOf<qt::TQtStatusBar>(*this).m_text->text());
+    return FromQt(ImplOf<qt::TQtStatusBar>(*this).m_text->text());
 }
 
 void TStatusBar::SetSimpleText(const std::string& text) {
-    QtOf<qt::TQtStatusBar>(*this).m_text->setText(ToQt(text));
+    ImplOf<qt::TQtStatusBar>(*this).m_text->setText(ToQt(text));
 }
 
 void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
-    auto& bar = QtOf<qt::TQtStatusBar>(*this);
+    auto& bar = ImplOf<qt::TQtStatusBar>(*this);
     const QFontMetrics metrics(bar.m_text->font());
     // Laying out every text would cost the start milliseconds (a locale's time samples are
     // many): each is ranked by the sum of its characters' advances, and only the few widest
@@ -216,7 +228,7 @@ void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
 }
 
 void TStatusBar::Announce(const std::string& message) {
-    QtOf<qt::TQtStatusBar>(*this).m_announcer->Announce(message);
+    ImplOf<qt::TQtStatusBar>(*this).m_announcer->Announce(message);
 }
 
 }  // namespace korvella::platform

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,10 +85,10 @@ public:
     void ReserveClientWidth(int width);
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) noexcept override;
+    bool eventFilter(QObject* watched, QEvent* event) noexcept override;
+    void resizeEvent(QResizeEvent* event) noexcept override;
+    void showEvent(QShowEvent* event) noexcept override;
 
 private:
     void FocusChanged(QWidget* now);
@@ -114,11 +116,15 @@ public:
     void DoSetFocusControl(TControl* control) override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) noexcept override;
+    void changeEvent(QEvent* event) noexcept override;
 
 private:
+    void Paint(QPaintEvent* event);
+    void Change(QEvent* event);
     [[nodiscard]] int TextWidth() const;
+    // Fills m_edges (and m_layout where the characters' own advances do not add up).
+    void MeasureEdges();
     // The font colour asked for, resolved against the theme and the page as they are now.
     void ApplyFontColor();
 
@@ -128,10 +134,18 @@ private:
     bool m_applyingColor = false;
     // How far the caption is drawn to the left of the label's edge, in its pixels.
     int m_offset = 0;
-    // The caption's width, and where each of its characters starts: laid out once per caption
-    // and face, so that a keystroke in a long row costs no layout. Empty until needed.
+    // The caption's width, and where each of its characters starts: measured once per caption
+    // and face, so that a keystroke in a long row costs no layout. Empty until needed; the
+    // layout only for a caption whose glyphs pair up.
     mutable int m_textWidth = -1;
+    mutable qreal m_exactWidth = 0;
     std::vector<int> m_edges;
+    // The same edges unrounded, where no layout was needed.
+    std::vector<qreal> m_positions;
+    // The advances of characters and what pairs of them add, in m_metricsFont.
+    QFont m_metricsFont;
+    QHash<char16_t, qreal> m_advances;
+    QHash<quint32, qreal> m_pairs;
     std::unique_ptr<QTextLayout> m_layout;
 };
 
@@ -140,10 +154,11 @@ public:
     TQtEdit(TEdit& edit, QWidget* parent);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) noexcept override;
+    void inputMethodEvent(QInputMethodEvent* event) noexcept override;
 
 private:
+    void KeyPress(QKeyEvent* event);
     void RaiseKeyPress(const QString& text);
 
     TEdit& m_edit;
@@ -156,7 +171,7 @@ public:
     void FitCaption();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) noexcept override;
 
 private:
     TButton& m_button;
@@ -167,7 +182,10 @@ public:
     TQtGroupBox(TGroupBox& groupBox, QWidget* parent);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) noexcept override;
+
+private:
+    void Paint();
 };
 
 class TQtPageControl final : public QTabWidget, public TQtImpl {
@@ -192,9 +210,11 @@ public:
     TAnnouncer* m_announcer;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* event) noexcept override;
 
 private:
+    void Show(QShowEvent* event);
+
     bool m_shown = false;
 };
 
@@ -210,14 +230,17 @@ public:
     TPicture m_picture;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) noexcept override;
+
+private:
+    void Paint();
 };
 
 class TQtSpinEdit final : public QAbstractSpinBox, public TQtImpl {
 public:
     TQtSpinEdit(TSpinEdit& spinEdit, QWidget* parent);
 
-    void stepBy(int steps) override;
+    void stepBy(int steps) noexcept override;
     // Qt's accessible spin box reads the properties "value", "minimum", "maximum" and the step
     // ("stepSize", newer Qt "singleStep"), which a plain QAbstractSpinBox lacks; they are kept
     // in step with the text and the limits here.
@@ -226,21 +249,14 @@ public:
     using QAbstractSpinBox::lineEdit;
 
 protected:
-    [[nodiscard]] StepEnabled stepEnabled() const override;
-    QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    [[nodiscard]] StepEnabled stepEnabled() const noexcept override;
+    QValidator::State validate(QString& input, int& pos) const noexcept override;
+    void fixup(QString& input) const noexcept override;
+    void keyPressEvent(QKeyEvent* event) noexcept override;
+    void wheelEvent(QWheelEvent* event) noexcept override;
 
 private:
     TSpinEdit& m_spinEdit;
 };
-
-// The control's own widget class, for its back end's member functions. Checked: a control of
-// another kind throws rather than be misread.
-template <typename TWidget>
-[[nodiscard]] TWidget& QtOf(const TControl& control) {
-    return dynamic_cast<TWidget&>(control.Impl());
-}
 
 }  // namespace korvella::platform::qt

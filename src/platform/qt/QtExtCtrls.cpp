@@ -22,7 +22,11 @@ TQtImage::TQtImage(TImage& image, QWidget* parent) : QLabel(parent), TQtImpl(ima
     setScaledContents(false);
 }
 
-void TQtImage::paintEvent(QPaintEvent*) {
+void TQtImage::paintEvent(QPaintEvent*) noexcept {
+    Guarded("TQtImage::paintEvent", [&] { Paint(); });
+}
+
+void TQtImage::Paint() {
     if (m_picture.empty()) return;
     // The designed size carried by the form's scaling and then Qt's, in device pixels (halves
     // up): the drawing made for it is copied pixel for pixel; with none, the nearest larger one
@@ -58,7 +62,7 @@ TImage::TImage(TControl& parent, const char* name) : TControl(&parent, name) {
 
 void TImage::SetPicture(TPicture picture) {
     if (picture.empty()) return;
-    auto& image = qt::QtOf<qt::TQtImage>(*this);
+    auto& image = ImplOf<qt::TQtImage>(*this);
     image.m_picture = picture;
     // The designed drawing, which screen readers know it as a picture by; it is painted for
     // the screen's density.
@@ -66,7 +70,7 @@ void TImage::SetPicture(TPicture picture) {
 }
 
 void TImage::SetAccessibleName(const std::string& name) {
-    qt::QtOf<qt::TQtImage>(*this).setAccessibleName(qt::ToQt(name));
+    ImplOf<qt::TQtImage>(*this).setAccessibleName(qt::ToQt(name));
 }
 
 }  // namespace korvella::platform

@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/Boundary.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/QtControls.h"
+#include "platform/qt/QtSession.h"
 #include "platform/qt/QtStartupMessages.h"
 
 namespace korvella::platform {
@@ -46,9 +48,7 @@ TRect TQtImpl::ClientRect() const { return TRect{0, 0, m_widget.width(), m_widge
 
 void TQtImpl::Focus() { m_widget.setFocus(Qt::OtherFocusReason); }
 
-QWidget& WidgetOf(const TControl& control) {
-    return dynamic_cast<TQtImpl&>(control.Impl()).Widget();
-}
+QWidget& WidgetOf(const TControl& control) { return ImplOf<TQtImpl>(control).Widget(); }
 
 TControl* ControlOf(QWidget* widget) {
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
@@ -83,8 +83,9 @@ constexpr int kDesignFrameHeight = 28;
 
 int ScreenPixelsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY()))
-                             : TForm::kDesignPixelsPerInch;
+    return static_cast<int>(std::lround(
+        (screen != nullptr ? screen->logicalDotsPerInchY() : TForm::kDesignPixelsPerInch) *
+        DensityFactor()));
 }
 
 }  // namespace
@@ -94,8 +95,10 @@ TQtForm::TQtForm(TForm& form) : QWidget(nullptr), TQtImpl(form, *this), m_form(f
     // The page keys turn the pages wherever the focus is in the window: seen before the
     // focused widget (a count box would step by ten on Ctrl+PageDown).
     qApp->installEventFilter(this);
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
-                                [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            Guarded("TQtForm focusChanged", [&] { FocusChanged(now); });
+        });
 }
 
 TQtForm::~TQtForm() { Detach(); }
@@ -119,10 +122,12 @@ void TQtForm::Place(const TRect& rect) {
     m_devicePixelRatio = devicePixelRatioF();
 }
 
-bool TQtForm::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::ScreenChangeInternal) ScreenChanged();
-    return handled;
+bool TQtForm::event(QEvent* event) noexcept {
+    return Guarded("TQtForm::event", [&] {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::ScreenChangeInternal) ScreenChanged();
+        return handled;
+    });
 }
 
 void TQtForm::ScreenChanged() {
@@ -135,7 +140,8 @@ void TQtForm::ScreenChanged() {
     m_devicePixelRatio = ratio;
     const int oldPixelsPerInch = m_form.PixelsPerInch();
     if (const QScreen* now = screen())
-        m_form.SetPixelsPerInch(static_cast<int>(std::lround(now->logicalDotsPerInchY())));
+        m_form.SetPixelsPerInch(
+            static_cast<int>(std::lround(now->logicalDotsPerInchY() * DensityFactor())));
     const qreal densityChange = static_cast<qreal>(m_form.PixelsPerInch()) / oldPixelsPerInch;
     if (densityChange != 1.0) {
         QFont scaled = font();
@@ -151,7 +157,8 @@ void TQtForm::ScreenChanged() {
                            .expandedTo(least);
     setMinimumSize(least);
     QMetaObject::invokeMethod(
-        this, [this, kept] { resize(kept); }, Qt::QueuedConnection);
+        this, [this, kept] { Guarded("TQtForm screen change", [&] { resize(kept); }); },
+        Qt::QueuedConnection);
 }
 
 void TQtForm::ReserveClientWidth(int width) {
@@ -166,14 +173,18 @@ void TQtForm::FocusChanged(QWidget* now) {
     m_form.FocusMovedTo(ControlOf(now));
 }
 
-void TQtForm::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_form.AlignControls();
+void TQtForm::resizeEvent(QResizeEvent* event) noexcept {
+    Guarded("TQtForm::resizeEvent", [&] {
+        QWidget::resizeEvent(event);
+        m_form.AlignControls();
+    });
 }
 
-void TQtForm::showEvent(QShowEvent* event) {
-    if (!m_tabOrderApplied) ApplyTabOrder();
-    QWidget::showEvent(event);
+void TQtForm::showEvent(QShowEvent* event) noexcept {
+    Guarded("TQtForm::showEvent", [&] {
+        if (!m_tabOrderApplied) ApplyTabOrder();
+        QWidget::showEvent(event);
+    });
 }
 
 namespace {
@@ -191,7 +202,7 @@ bool TakesTabFocus(const TControl& control) {
 
 }  // namespace
 
-bool TQtForm::eventFilter(QObject* watched, QEvent* event) {
+bool TQtForm::eventFilter(QObject* watched, QEvent* event) noexcept {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
         static_cast<QWidget*>(watched)->window() != this)
         return QWidget::eventFilter(watched, event);
@@ -228,7 +239,6 @@ void TQtForm::ApplyTabOrder() {
 
 }  // namespace qt
 
-using qt::QtOf;
 using qt::TQtForm;
 
 // ---- TForm ----
@@ -242,17 +252,17 @@ TForm::TForm(const char* name, int pixelsPerInch)
 }
 
 TForm::~TForm() {
-    QtOf<TQtForm>(*this).Detach();
+    ImplOf<TQtForm>(*this).Detach();
     // Controls forget themselves as they go, so they must go while the form is whole.
     DestroyControls();
 }
 
 void TForm::SetCaption(const std::string& caption) {
-    QtOf<TQtForm>(*this).setWindowTitle(qt::ToQt(caption));
+    ImplOf<TQtForm>(*this).setWindowTitle(qt::ToQt(caption));
 }
 
 void TForm::SetColor(TColor color) {
-    auto& form = QtOf<TQtForm>(*this);
+    auto& form = ImplOf<TQtForm>(*this);
     if (color == clBtnFace) {
         form.setBackgroundRole(QPalette::Button);
     } else {
@@ -272,23 +282,26 @@ void TForm::SetFont(const std::string& name, int points) {
                                            : qt::ToQt(name));
     font.setPixelSize(
         static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
-    QtOf<TQtForm>(*this).setFont(font);
+    ImplOf<TQtForm>(*this).setFont(font);
 }
 
 void TForm::SetIcon(TPicture icon) {
     QIcon qicon;
     for (const TBitmap& drawing : icon) qicon.addPixmap(QPixmap::fromImage(qt::ImageOf(drawing)));
-    QtOf<TQtForm>(*this).setWindowIcon(qicon);
+    ImplOf<TQtForm>(*this).setWindowIcon(qicon);
 }
 
 void TForm::SetActiveControl(TControl* control) {
     if (control != nullptr) control->SetFocus();
 }
 
-bool TForm::Active() const { return QtOf<TQtForm>(*this).isActiveWindow(); }
+bool TForm::Active() const { return ImplOf<TQtForm>(*this).isActiveWindow(); }
 
 void TForm::PostCall(TNotifyEvent call) {
-    QMetaObject::invokeMethod(&QtOf<TQtForm>(*this), std::move(call), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &ImplOf<TQtForm>(*this),
+        [call = std::move(call)] { Guarded("TForm::PostCall", [&] { call(); }); },
+        Qt::QueuedConnection);
 }
 
 // ---- TApplication ----
@@ -298,9 +311,13 @@ namespace qt {
 // An environment variable set for the life of the object, then put back as it was.
 class TEnvironmentOverride {
 public:
+    // A null value unsets the variable.
     TEnvironmentOverride(const char* name, const char* value)
         : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, QByteArray(value));
+        if (value != nullptr)
+            qputenv(name, QByteArray(value));
+        else
+            qunsetenv(name);
     }
     ~TEnvironmentOverride() {
         if (m_wasSet)
@@ -352,7 +369,18 @@ void TApplication::Initialize() {
         // and screen readers would find nothing. It stays off while Qt starts; the user's
         // setting is back afterwards.
         const qt::TEnvironmentOverride noGtkBridge("NO_AT_BRIDGE", "1");
+        std::optional<qt::TEnvironmentOverride> platform;
+        if (const char* chosen = qt::PlatformForSession())
+            platform.emplace("QT_QPA_PLATFORM", chosen);
+        const double belowOne = qt::ScaleBelowOne();
+        std::optional<qt::TEnvironmentOverride> scale;
+        std::optional<qt::TEnvironmentOverride> screenScales;
+        if (belowOne > 0) {
+            scale.emplace("QT_SCALE_FACTOR", nullptr);
+            screenScales.emplace("QT_SCREEN_SCALE_FACTORS", nullptr);
+        }
         impl.m_app = std::make_unique<QApplication>(impl.m_argc, impl.m_argv);
+        if (belowOne > 0) impl.m_app->setProperty("korvellaDensityFactor", belowOne);
     }
     // The Wayland app id, and the name docks match the window to its launcher by.
     QGuiApplication::setDesktopFileName(qt::ToQt(m_identity.AppId));

@@ -42,7 +42,8 @@ TQtSpinEdit::TQtSpinEdit(TSpinEdit& spinEdit, QWidget* parent)
     setKeyboardTracking(true);
     // No length limit: QLineEdit would otherwise stop at 32767 characters.
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { PublishValue(); });
+    connect(lineEdit(), &QLineEdit::textChanged, this,
+            [this] { Guarded("TSpinEdit text change", [&] { PublishValue(); }); });
 }
 
 void TQtSpinEdit::PublishValue() { setProperty("value", m_spinEdit.Value()); }
@@ -55,33 +56,37 @@ void TQtSpinEdit::Publish() {
     PublishValue();
 }
 
-void TQtSpinEdit::stepBy(int steps) {
-    m_spinEdit.StepBy(steps);
-    selectAll();
+void TQtSpinEdit::stepBy(int steps) noexcept {
+    Guarded("TQtSpinEdit::stepBy", [&] {
+        m_spinEdit.StepBy(steps);
+        selectAll();
+    });
 }
 
-QAbstractSpinBox::StepEnabled TQtSpinEdit::stepEnabled() const {
+QAbstractSpinBox::StepEnabled TQtSpinEdit::stepEnabled() const noexcept {
     return StepUpEnabled | StepDownEnabled;
 }
 
-QValidator::State TQtSpinEdit::validate(QString&, int&) const {
+QValidator::State TQtSpinEdit::validate(QString&, int&) const noexcept {
     // Any text may stand in the box; it reads as the minimum when it is not a number.
     return QValidator::Acceptable;
 }
 
-void TQtSpinEdit::fixup(QString&) const {}
+void TQtSpinEdit::fixup(QString&) const noexcept {}
 
-void TQtSpinEdit::keyPressEvent(QKeyEvent* event) {
-    // Only Up and Down step; Page Up and Page Down would step by ten. Ignored, they go on to
-    // the parent, as any other key the box does not use.
-    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
-        event->ignore();
-        return;
-    }
-    QAbstractSpinBox::keyPressEvent(event);
+void TQtSpinEdit::keyPressEvent(QKeyEvent* event) noexcept {
+    Guarded("TQtSpinEdit::keyPressEvent", [&] {
+        // Only Up and Down step; Page Up and Page Down would step by ten. Ignored, they go on to
+        // the parent, as any other key the box does not use.
+        if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+            event->ignore();
+            return;
+        }
+        QAbstractSpinBox::keyPressEvent(event);
+    });
 }
 
-void TQtSpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
+void TQtSpinEdit::wheelEvent(QWheelEvent* event) noexcept { event->ignore(); }
 
 }  // namespace qt
 
@@ -91,13 +96,13 @@ TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 std::string TSpinEdit::Text() const {
-    return qt::FromQt(qt::QtOf<qt::TQtSpinEdit>(*this).lineEdit()->text());
+    return qt::FromQt(ImplOf<qt::TQtSpinEdit>(*this).lineEdit()->text());
 }
 
 void TSpinEdit::SetText(const std::string& text) {
-    qt::QtOf<qt::TQtSpinEdit>(*this).lineEdit()->setText(qt::ToQt(text));
+    ImplOf<qt::TQtSpinEdit>(*this).lineEdit()->setText(qt::ToQt(text));
 }
 
-void TSpinEdit::PublishLimits() { qt::QtOf<qt::TQtSpinEdit>(*this).Publish(); }
+void TSpinEdit::PublishLimits() { ImplOf<qt::TQtSpinEdit>(*this).Publish(); }
 
 }  // namespace korvella::platform

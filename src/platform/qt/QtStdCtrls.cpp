@@ -1,6 +1,7 @@
 // The Qt back end's labels, edits, buttons and group boxes.
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -150,9 +151,89 @@ TQtLabel::TQtLabel(TLabel& label, QWidget* parent)
     setForegroundRole(QPalette::WindowText);
 }
 
+namespace {
+
+// Every caption here reads left to right: fixed, so that Qt does not look for the direction
+// through the whole text (most of laying out a long row).
+QTextOption LeftToRight() {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    return option;
+}
+
+// Characters whose glyphs sit one after the other, each at its own advance: no marks, no
+// surrogates, no right-to-left script.
+[[nodiscard]] bool Simple(QChar c) {
+    return c.unicode() < 0x0590 && !c.isSurrogate() && !c.isMark();
+}
+
+}  // namespace
+
 int TQtLabel::TextWidth() const {
-    if (m_textWidth < 0) m_textWidth = fontMetrics().horizontalAdvance(text());
+    if (m_textWidth < 0) {
+        m_exactWidth = QFontMetricsF(font()).horizontalAdvance(text(), LeftToRight());
+        m_textWidth = static_cast<int>(std::lround(m_exactWidth));
+    }
     return m_textWidth;
+}
+
+void TQtLabel::MeasureEdges() {
+    const QString caption = text();
+    const std::size_t size = static_cast<std::size_t>(caption.size());
+    m_edges.clear();
+    m_edges.reserve(size + 1);
+    m_layout.reset();
+    // A row of digits and full stops: each character's edge is the sum of the advances before
+    // it, each with what its pair with the next character adds (kerning), where laying out the
+    // whole row would take milliseconds. The few characters and pairs a row has are measured
+    // once for the face. That holds where glyphs pair no further than that: the sum then
+    // equals the whole text's width, which was measured already; else the row is laid out.
+    if (std::all_of(caption.begin(), caption.end(), Simple)) {
+        if (m_metricsFont != font()) {
+            m_metricsFont = font();
+            m_advances.clear();
+            m_pairs.clear();
+        }
+        const QFontMetricsF metrics(font());
+        const auto advance = [&](QChar c) {
+            auto it = m_advances.constFind(c.unicode());
+            if (it == m_advances.constEnd())
+                it = m_advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+            return *it;
+        };
+        const auto pair = [&](QChar a, QChar b) {
+            const quint32 key = (quint32{a.unicode()} << 16) | b.unicode();
+            auto it = m_pairs.constFind(key);
+            if (it == m_pairs.constEnd()) {
+                const qreal both = metrics.horizontalAdvance(QString(a) + b, LeftToRight());
+                it = m_pairs.insert(key, both - advance(a) - advance(b));
+            }
+            return *it;
+        };
+        qreal x = 0;
+        m_edges.push_back(0);
+        m_positions.clear();
+        m_positions.reserve(size + 1);
+        m_positions.push_back(0);
+        for (std::size_t i = 0; i < size; ++i) {
+            const QChar c = caption[static_cast<qsizetype>(i)];
+            x += advance(c);
+            if (i + 1 < size) x += pair(c, caption[static_cast<qsizetype>(i + 1)]);
+            m_edges.push_back(static_cast<int>(std::lround(x)));
+            m_positions.push_back(x);
+        }
+        if (TextWidth() >= 0 && std::abs(x - m_exactWidth) < 0.01) return;
+        m_edges.clear();
+        m_positions.clear();
+    }
+    m_layout = std::make_unique<QTextLayout>(caption, font());
+    m_layout->setTextOption(LeftToRight());
+    m_layout->beginLayout();
+    const QTextLine line = m_layout->createLine();
+    m_layout->endLayout();
+    for (std::size_t i = 0; i <= size; ++i)
+        m_edges.push_back(static_cast<int>(std::lround(line.cursorToX(static_cast<int>(i)))));
 }
 
 void TQtLabel::Place(const TRect& rect) {
@@ -179,20 +260,7 @@ void TQtLabel::DoScrollInView() {
     const int view = width();
     int offset = 0;
     if (TextWidth() > view) {
-        if (m_edges.empty()) {
-            const QString caption = text();
-            m_layout = std::make_unique<QTextLayout>(caption, font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::NoWrap);
-            m_layout->setTextOption(option);
-            m_layout->beginLayout();
-            const QTextLine line = m_layout->createLine();
-            m_layout->endLayout();
-            m_edges.reserve(static_cast<std::size_t>(caption.size()) + 1);
-            for (qsizetype i = 0; i <= caption.size(); ++i)
-                m_edges.push_back(
-                    static_cast<int>(std::lround(line.cursorToX(static_cast<int>(i)))));
-        }
+        if (m_edges.empty()) MeasureEdges();
         offset = VisibleOffset(m_label.Caption(), m_edges, view, m_label.ScrolledTo());
     }
     if (offset == m_offset) return;
@@ -231,7 +299,11 @@ void TQtLabel::ApplyFontColor() {
     m_applyingColor = false;
 }
 
-void TQtLabel::changeEvent(QEvent* event) {
+void TQtLabel::changeEvent(QEvent* event) noexcept {
+    Guarded("TQtLabel::changeEvent", [&] { Change(event); });
+}
+
+void TQtLabel::Change(QEvent* event) {
     QLabel::changeEvent(event);
     switch (event->type()) {
         case QEvent::PaletteChange:
@@ -242,20 +314,25 @@ void TQtLabel::changeEvent(QEvent* event) {
             if (m_applyingColor || m_colorPending) break;
             m_colorPending = true;
             QMetaObject::invokeMethod(
-                this, [this] { ApplyFontColor(); }, Qt::QueuedConnection);
+                this, [this] { Guarded("TQtLabel colour", [&] { ApplyFontColor(); }); },
+                Qt::QueuedConnection);
             break;
         default:
             break;
     }
 }
 
-void TQtLabel::paintEvent(QPaintEvent* event) {
-    if (!m_layout || m_edges.empty()) {
+void TQtLabel::paintEvent(QPaintEvent* event) noexcept {
+    Guarded("TQtLabel::paintEvent", [&] { Paint(event); });
+}
+
+void TQtLabel::Paint(QPaintEvent* event) {
+    if (m_edges.empty()) {
         QLabel::paintEvent(event);
         return;
     }
-    // A long caption laid out once: only the glyphs in view are drawn, where the whole
-    // caption's layout puts them, moved left by the offset.
+    // A long caption: only the characters in view are drawn, where the whole caption's edges
+    // put them, moved left by the offset.
     const auto first = std::upper_bound(m_edges.begin(), m_edges.end(), m_offset);
     const auto last = std::lower_bound(m_edges.begin(), m_edges.end(), m_offset + width());
     const int from = static_cast<int>(std::max<std::ptrdiff_t>(0, first - m_edges.begin() - 1));
@@ -265,6 +342,15 @@ void TQtLabel::paintEvent(QPaintEvent* event) {
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QPointF origin(contentsRect().left() - m_offset, contentsRect().top());
+    if (!m_layout) {
+        painter.setLayoutDirection(Qt::LeftToRight);
+        // At the character's own place, not its rounded edge: each glyph then lands on the
+        // pixel the whole row's layout gives it.
+        painter.drawText(origin + QPointF(m_positions[static_cast<std::size_t>(from)],
+                                          QFontMetricsF(font()).ascent()),
+                         text().mid(from, to - from));
+        return;
+    }
     for (const QGlyphRun& run : m_layout->lineAt(0).glyphRuns(from, to - from))
         painter.drawGlyphRun(origin, run);
 }
@@ -276,7 +362,9 @@ TQtEdit::TQtEdit(TEdit& edit, QWidget* parent)
     // No length limit: QLineEdit would otherwise stop at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (m_edit.OnChange) m_edit.OnChange();
+        Guarded("TEdit::OnChange", [&] {
+            if (m_edit.OnChange) m_edit.OnChange();
+        });
     });
 }
 
@@ -285,7 +373,11 @@ void TQtEdit::RaiseKeyPress(const QString& text) {
     for (const char32_t c : text.toUcs4()) m_edit.OnKeyPress(c);
 }
 
-void TQtEdit::keyPressEvent(QKeyEvent* event) {
+void TQtEdit::keyPressEvent(QKeyEvent* event) noexcept {
+    Guarded("TQtEdit::keyPressEvent", [&] { KeyPress(event); });
+}
+
+void TQtEdit::KeyPress(QKeyEvent* event) {
     if (IsKeypadDecimal(*event)) {
         // A sentence is typed on the keypad alone, so here its decimal key is the full stop
         // whatever the layout gives (the layout option kpdl:dot, for this box only).
@@ -309,10 +401,12 @@ void TQtEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void TQtEdit::inputMethodEvent(QInputMethodEvent* event) {
-    // Text composed through an input method is typed too.
-    RaiseKeyPress(event->commitString());
-    QLineEdit::inputMethodEvent(event);
+void TQtEdit::inputMethodEvent(QInputMethodEvent* event) noexcept {
+    Guarded("TQtEdit::inputMethodEvent", [&] {
+        // Text composed through an input method is typed too.
+        RaiseKeyPress(event->commitString());
+        QLineEdit::inputMethodEvent(event);
+    });
 }
 
 // ---- TQtButton ----
@@ -321,18 +415,22 @@ TQtButton::TQtButton(TButton& button, QWidget* parent)
     : QPushButton(parent), TQtImpl(button, *this), m_button(button) {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [&button] {
-        if (button.OnClick) button.OnClick();
+        Guarded("TButton::OnClick", [&] {
+            if (button.OnClick) button.OnClick();
+        });
     });
 }
 
-void TQtButton::keyPressEvent(QKeyEvent* event) {
-    // Enter with no Shift, Ctrl or Alt held clicks the focused button, as on the classic
-    // platform; Qt's buttons take only Space.
-    if (IsEnter(*event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+void TQtButton::keyPressEvent(QKeyEvent* event) noexcept {
+    Guarded("TQtButton::keyPressEvent", [&] {
+        // Enter with no Shift, Ctrl or Alt held clicks the focused button, as on the classic
+        // platform; Qt's buttons take only Space.
+        if (IsEnter(*event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    });
 }
 
 void TQtButton::Place(const TRect& rect) {
@@ -363,7 +461,11 @@ void TQtButton::FitCaption() {
 TQtGroupBox::TQtGroupBox(TGroupBox& groupBox, QWidget* parent)
     : QGroupBox(parent), TQtImpl(groupBox, *this) {}
 
-void TQtGroupBox::paintEvent(QPaintEvent*) {
+void TQtGroupBox::paintEvent(QPaintEvent*) noexcept {
+    Guarded("TQtGroupBox::paintEvent", [&] { Paint(); });
+}
+
+void TQtGroupBox::Paint() {
     // Drawn as on the classic platform, for which the children's places were designed: an
     // etched frame whose top line runs through the middle of the caption, broken behind it.
     // Qt's styles put the caption above the frame, which pushes the frame onto the first row.
@@ -405,7 +507,6 @@ void TQtGroupBox::paintEvent(QPaintEvent*) {
 }  // namespace qt
 
 using qt::FromQt;
-using qt::QtOf;
 using qt::ToQt;
 
 // ---- TLabel ----
@@ -420,9 +521,9 @@ TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<qt::TQtEdit>(*this, qt::ParentWidget(parent)));
 }
 
-std::string TEdit::Text() const { return FromQt(QtOf<qt::TQtEdit>(*this).text()); }
+std::string TEdit::Text() const { return FromQt(ImplOf<qt::TQtEdit>(*this).text()); }
 
-void TEdit::SetText(const std::string& text) { QtOf<qt::TQtEdit>(*this).setText(ToQt(text)); }
+void TEdit::SetText(const std::string& text) { ImplOf<qt::TQtEdit>(*this).setText(ToQt(text)); }
 
 // ---- TButton ----
 
@@ -431,7 +532,7 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 }
 
 void TButton::SetCaption(const std::string& caption) {
-    auto& button = QtOf<qt::TQtButton>(*this);
+    auto& button = ImplOf<qt::TQtButton>(*this);
     button.setText(ToQt(caption));
     button.FitCaption();
 }
@@ -443,7 +544,7 @@ TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 void TGroupBox::SetCaption(const std::string& caption) {
-    QtOf<qt::TQtGroupBox>(*this).setTitle(ToQt(caption));
+    ImplOf<qt::TQtGroupBox>(*this).setTitle(ToQt(caption));
 }
 
 }  // namespace korvella::platform

@@ -20,17 +20,16 @@ constexpr int kDesignPageBottom = 4;
 
 void TWebPageControl::OnEvent(TEvent what, int arg) {
     if (what == TEvent::Tab) {
-        const auto& sheets = Control().Controls();
+        const auto& sheets = m_pages.Controls();
         if (arg >= 0 && static_cast<std::size_t>(arg) < sheets.size())
-            static_cast<TPageControl&>(Control()).SetActivePage(
-                dynamic_cast<TTabSheet*>(sheets[static_cast<std::size_t>(arg)]));
+            m_pages.SetActivePage(dynamic_cast<TTabSheet*>(sheets[static_cast<std::size_t>(arg)]));
         return;
     }
     TWebImpl::OnEvent(what, arg);
 }
 
 TRect TWebTabSheet::ClientRect() const {
-    const TControl& pages = static_cast<const TTabSheet&>(Control()).PageControl();
+    const TControl& pages = m_sheet.PageControl();
     const TRect outer = pages.Impl().ClientRect();
     const TForm& form = Control().Form();
     return TRect{0, 0, outer.Width - form.Scale(kDesignPageLeft) - form.Scale(kDesignPageRight),
@@ -104,9 +103,13 @@ void TStatusBar::Announce(const std::string& message) {
 
 void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
     auto& bar = WebOf<web::TWebStatusBar>(*this);
-    double widest = 0;
-    for (const std::string& text : texts)
-        widest = std::max(widest, kv_measure(bar.Handle(), text.c_str()));
+    // Measured in one call to the page: a locale's samples are many.
+    std::string lines;
+    for (const std::string& text : texts) {
+        if (!lines.empty()) lines += '\n';
+        lines += text;
+    }
+    const double widest = kv_widest(bar.Handle(), lines.c_str());
     // The text's margins in the status line, and a little room after it, which its last
     // glyph's ink may reach into.
     const int needed = static_cast<int>(std::ceil(widest)) + Form().Scale(2 + 2 + 2);

@@ -43,9 +43,9 @@ enum class TEvent : int {
     Click = 4,    // a button was clicked
     Step = 5,     // a spin arrow or key (arg: +1 or -1)
     Tab = 6,      // a tab was chosen (arg: its index)
-    Density = 7,  // the device pixel ratio changed (handle 0)
+    Density = 7,  // the device pixel ratio changed (handle 0: the whole page's)
     Theme = 8,    // the colour scheme changed (handle 0)
-    Posted = 9,   // a posted call is due (arg: its id)
+    Posted = 9,   // a posted call is due (handle 0; arg: its id)
 };
 
 // Keys the edit's keydown tells C++ about (korvella_keydown's `key`); shared with korvella.js.
@@ -92,8 +92,8 @@ private:
 
 // The control whose element has `handle`, or nullptr.
 [[nodiscard]] TWebImpl* ImplOfHandle(int handle) noexcept;
-// The form shown, or nullptr.
-[[nodiscard]] TWebImpl* ShownForm() noexcept;
+// A plain colour as CSS writes it, "#rrggbb".
+[[nodiscard]] std::string CssColour(TColor color);
 // The handle of a control's element.
 [[nodiscard]] int HandleOf(const TControl& control);
 
@@ -105,7 +105,6 @@ public:
     TWebForm& operator=(const TWebForm&) = delete;
     void Place(const TRect& rect) override;
     [[nodiscard]] TRect ClientRect() const override;
-    void OnEvent(TEvent what, int arg) override;
 
     // Shows the form: its elements in the designed tab order, then the first focus.
     void Show();
@@ -141,7 +140,7 @@ private:
     int m_view = 0;
     int m_offset = 0;
     // Where each UTF-16 unit of the caption starts, and its end; empty until needed.
-    std::vector<int> m_edges;
+    std::vector<int> m_edges{};
 };
 
 class TWebEdit final : public TWebImpl {
@@ -173,18 +172,24 @@ private:
 class TWebPageControl final : public TWebImpl {
 public:
     TWebPageControl(TPageControl& pages, int parentHandle)
-        : TWebImpl(pages, TKind::PageControl, parentHandle) {}
+        : TWebImpl(pages, TKind::PageControl, parentHandle), m_pages(pages) {}
     void OnEvent(TEvent what, int arg) override;
     int m_active = -1;
+
+private:
+    TPageControl& m_pages;
 };
 
 class TWebTabSheet final : public TWebImpl {
 public:
     TWebTabSheet(TTabSheet& sheet, int parentHandle)
-        : TWebImpl(sheet, TKind::TabSheet, parentHandle) {}
+        : TWebImpl(sheet, TKind::TabSheet, parentHandle), m_sheet(sheet) {}
     // Its place and size are the page control's.
     void Place(const TRect&) override {}
     [[nodiscard]] TRect ClientRect() const override;
+
+private:
+    TTabSheet& m_sheet;
 };
 
 class TWebStatusBar final : public TWebImpl {
@@ -200,7 +205,7 @@ public:
     void Place(const TRect& rect) override;
     // Draws the drawing made for the page's density.
     void Draw();
-    TPicture m_picture;
+    TPicture m_picture{};
 };
 
 class TWebSpinEdit final : public TWebImpl {
@@ -221,7 +226,11 @@ template <typename T>
     return ImplOf<T>(control);
 }
 
-// Every label with a font colour of its own: recoloured when the page's colours change.
+// An event for the whole page (handle 0): a new density or colour scheme, a posted call.
+void PageEvent(TEvent what, int arg);
+
+// Every label: those with a font colour of their own are recoloured when the page's colours
+// change.
 [[nodiscard]] std::vector<TWebLabel*>& ColoredLabels();
 // Every picture: drawn again when the density changes.
 [[nodiscard]] std::vector<TWebImage*>& Images();

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <utility>
 
@@ -23,9 +21,6 @@ std::map<int, TWebImpl*>& Registry() {
     return registry;
 }
 
-// The form shown, which events for the whole page go to.
-TWebForm* g_shownForm = nullptr;
-
 // Whether the page's Tab key stops at (or within) a control of this kind.
 bool TakesTab(const TControl& control) {
     return dynamic_cast<const TWebEdit*>(&control.Impl()) != nullptr ||
@@ -36,13 +31,28 @@ bool TakesTab(const TControl& control) {
            dynamic_cast<const TGroupBox*>(&control) != nullptr;
 }
 
-// Calls posted for after the event being handled, by id.
-std::map<int, TNotifyEvent>& Posted() {
-    static std::map<int, TNotifyEvent> posted;
+// Calls posted for after the event being handled, by id, with the form that posted them: a
+// form's calls go with it.
+struct TPosted {
+    const TForm* Form = nullptr;
+    TNotifyEvent Call;
+};
+std::map<int, TPosted>& Posted() {
+    static std::map<int, TPosted> posted;
     return posted;
 }
 
 }  // namespace
+
+std::string CssColour(TColor color) {
+    constexpr const char* kDigits = "0123456789abcdef";
+    std::string css = "#";
+    for (const int part : {RedOf(color), GreenOf(color), BlueOf(color)}) {
+        css += kDigits[(part >> 4) & 0xF];
+        css += kDigits[part & 0xF];
+    }
+    return css;
+}
 
 std::string Adopt(char* text) {
     if (text == nullptr) return {};
@@ -65,8 +75,6 @@ TWebImpl* ImplOfHandle(int handle) noexcept {
     const auto it = Registry().find(handle);
     return it != Registry().end() ? it->second : nullptr;
 }
-
-TWebImpl* ShownForm() noexcept { return g_shownForm; }
 
 int HandleOf(const TControl& control) { return WebOf<TWebImpl>(control).Handle(); }
 
@@ -114,10 +122,6 @@ constexpr int kDesignFrameHeight = 28;
 
 TWebForm::TWebForm(TForm& form) : TWebImpl(form, TKind::Form, 0), m_form(form) {}
 
-TWebForm::~TWebForm() {
-    if (g_shownForm == this) g_shownForm = nullptr;
-}
-
 void TWebForm::Place(const TRect& rect) {
     if (rect.Width <= 0 || rect.Height <= 0) return;
     // A page has no window frame and no screen position: the client area at the page's top
@@ -135,14 +139,14 @@ void TWebForm::ReserveClientWidth(int width) {
     m_reservedWidth = width;
     Place(m_rect);
     // The aligned controls follow the new width.
-    const std::function<void(TControl&)> align = [&align](TControl& control) {
-        if (control.Align() != TAlign::alNone) control.ApplyBounds();
-        for (TControl* child : control.Controls()) align(*child);
-    };
-    for (TControl* child : m_form.Controls()) align(*child);
+    m_form.AlignControls();
 }
 
-void TWebForm::OnEvent(TEvent what, int arg) {
+TWebForm::~TWebForm() {
+    std::erase_if(Posted(), [this](const auto& entry) { return entry.second.Form == &m_form; });
+}
+
+void PageEvent(TEvent what, int arg) {
     switch (what) {
         case TEvent::Density:
             for (TWebImage* image : Images()) image->Draw();
@@ -153,13 +157,13 @@ void TWebForm::OnEvent(TEvent what, int arg) {
         case TEvent::Posted: {
             const auto it = Posted().find(arg);
             if (it == Posted().end()) return;
-            const TNotifyEvent call = std::move(it->second);
+            TNotifyEvent call = std::move(it->second.Call);
             Posted().erase(it);
             if (call) call();
             break;
         }
         default:
-            TWebImpl::OnEvent(what, arg);
+            break;
     }
 }
 
@@ -170,7 +174,7 @@ void TWebForm::Show() {
     // children, those that take the Tab key are put in their tab order, in the places such
     // children had in the order of making; the others (labels, frames, pictures) keep their
     // places, so that the page still reads and draws as designed.
-    const std::function<void(const TControl&)> order = [&order](const TControl& parent) {
+    const auto appendChildren = [](const TControl& parent) {
         std::vector<TControl*> children = parent.Controls();
         std::vector<TControl*> stops;
         for (TControl* child : children)
@@ -181,14 +185,11 @@ void TWebForm::Show() {
         auto next = stops.begin();
         for (TControl*& child : children)
             if (TakesTab(*child)) child = *next++;
-        for (TControl* child : children) {
-            kv_append(HandleOf(parent), HandleOf(*child));
-            order(*child);
-        }
+        for (TControl* child : children) kv_append(HandleOf(parent), HandleOf(*child));
     };
-    order(m_form);
+    appendChildren(m_form);
+    ForEachControl(m_form, appendChildren);
     kv_append(0, Handle());
-    g_shownForm = this;
     if (m_firstFocus != nullptr) m_firstFocus->SetFocus();
     kv_ready();
 }
@@ -219,14 +220,12 @@ void TForm::SetColor(TColor color) {
         kv_set_face_colour(web::HandleOf(*this), "ButtonFace");
         return;
     }
-    char css[16];
-    std::snprintf(css, sizeof css, "#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
-    kv_set_face_colour(web::HandleOf(*this), css);
+    kv_set_face_colour(web::HandleOf(*this), web::CssColour(color).c_str());
 }
 
 void TForm::SetFont(const std::string& name, int points) {
     // The design face is seldom installed: metric-compatible faces after it, then any sans.
-    const std::string family = "\"" + name + "\", \"Liberation Sans\", Arial, sans-serif";
+    const std::string family = '"' + name + R"(", "Liberation Sans", Arial, sans-serif)";
     kv_set_font(
         web::HandleOf(*this), family.c_str(),
         static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
@@ -248,7 +247,7 @@ bool TForm::Active() const { return kv_has_focus() != 0; }
 void TForm::PostCall(TNotifyEvent call) {
     static int next = 0;
     const int id = ++next;
-    web::Posted()[id] = std::move(call);
+    web::Posted()[id] = web::TPosted{this, std::move(call)};
     kv_post(id);
 }
 
@@ -280,9 +279,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvella_event(int handle, int what, int ar
     korvella::platform::Guarded("korvella_event", [&] {
         using korvella::platform::web::ImplOfHandle;
         using korvella::platform::web::TEvent;
+        // Handle 0: the whole page's.
+        if (handle == 0) {
+            korvella::platform::web::PageEvent(static_cast<TEvent>(what), arg);
+            return;
+        }
         korvella::platform::web::TWebImpl* impl = ImplOfHandle(handle);
-        // Events for the whole page come on the form shown.
-        if (handle == 0) impl = korvella::platform::web::ShownForm();
         if (impl != nullptr) impl->OnEvent(static_cast<TEvent>(what), arg);
     });
 }
@@ -292,7 +294,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int korvella_keydown(int handle, int key, int mo
                                                      std::uint32_t scanCode,
                                                      std::uint32_t virtualKey) {
     return korvella::platform::Guarded("korvella_keydown", [&] {
-        using namespace korvella::platform::web;
+        using korvella::platform::web::ImplOfHandle;
+        using korvella::platform::web::TKey;
+        using korvella::platform::web::TWebEdit;
         auto* edit = dynamic_cast<TWebEdit*>(ImplOfHandle(handle));
         return edit != nullptr
                    ? edit->KeyDown(static_cast<TKey>(key), modifiers, scanCode, virtualKey)

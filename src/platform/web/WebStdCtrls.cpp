@@ -1,7 +1,6 @@
 // The web back end's labels, edits, buttons and group boxes.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/Keys.h"
 #include "platform/web/WebControls.h"
@@ -82,9 +81,7 @@ void TWebLabel::ApplyColor() {
     const int page = kv_page_rgb(Handle());
     const TColor ink =
         ReadableOn(m_color, RgbColor((page >> 16) & 0xFF, (page >> 8) & 0xFF, page & 0xFF));
-    char css[16];
-    std::snprintf(css, sizeof css, "#%02x%02x%02x", RedOf(ink), GreenOf(ink), BlueOf(ink));
-    kv_set_colour(Handle(), css);
+    kv_set_colour(Handle(), CssColour(ink).c_str());
 }
 
 // ---- TWebEdit ----
@@ -139,9 +136,7 @@ void TWebButton::Place(const TRect& rect) {
 }
 
 void TWebButton::FitCaption() {
-    // Inside the button's two-pixel edges.
-    const int room = m_rect.Width - 2 * Control().Form().Scale(2);
-    kv_stretch(Handle(), StretchFor(kv_text_width(Handle()), room));
+    kv_stretch(Handle(), StretchFor(kv_text_width(Handle()), m_button.CaptionRoom(m_rect.Width)));
 }
 
 void TWebButton::OnEvent(TEvent what, int arg) {

@@ -233,12 +233,45 @@ mergeInto(LibraryManager.library, {
       return 0xffffff;
     },
 
+    // The hour, minute and second fields by name: the locale's own order, separators, digits
+    // and day half. `name` empty: the user's languages.
+    timeFormat: function (name) {
+      var formats = KV.timeFormats || (KV.timeFormats = {});
+      if (!formats[name]) {
+        var wanted = name ? [name] : Array.from(navigator.languages || []);
+        var options = { hour: 'numeric', minute: '2-digit', second: '2-digit' };
+        try {
+          formats[name] = new Intl.DateTimeFormat(wanted.length ? wanted : undefined, options);
+        } catch (e) {
+          formats[name] = new Intl.DateTimeFormat(undefined, options);
+        }
+      }
+      return formats[name];
+    },
+
+    // `text` as a UTF-8 string malloc'ed for C++, which frees it.
+    string: function (text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var buffer = _malloc(size);
+      stringToUTF8(text, buffer, size);
+      return buffer;
+    },
+
     // The width of `text` in the element's face: measured apart from the page's layout, so
     // that a control on a page not shown is measured too.
     width: function (el, text) {
       if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
-      var font = getComputedStyle(el).font;
-      if (KV.measurer.font !== font) KV.measurer.font = font;
+      // Every control draws in the form's face, read once: reading an element's style while
+      // the page is being built would lay out the page again each time.
+      var from = KV.form ? KV.form.outer : el;
+      if (!KV.font || KV.fontFrom !== from) {
+        // From the longhands: the shorthand reads empty where one of them has no shorthand
+        // form (under forced colours, for one).
+        var style = getComputedStyle(from);
+        KV.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+        KV.fontFrom = from;
+      }
+      if (KV.measurer.font !== KV.font) KV.measurer.font = KV.font;
       return KV.measurer.measureText(text).width;
     },
 
@@ -300,7 +333,8 @@ mergeInto(LibraryManager.library, {
     }
     if (kind === 0) {
       KV.form = item;
-      KV.watchPage();
+      if (!KV.watching) KV.watchPage();
+      KV.watching = true;
       document.body.appendChild(item.outer);
     } else {
       KV.items[parent].inner.appendChild(item.outer);
@@ -313,6 +347,7 @@ mergeInto(LibraryManager.library, {
   kv_destroy: function (handle) {
     var item = KV.items[handle];
     if (item && item.outer.parentNode) item.outer.parentNode.removeChild(item.outer);
+    if (KV.form === item) KV.form = null;
     KV.items[handle] = null;
   },
 
@@ -346,11 +381,8 @@ mergeInto(LibraryManager.library, {
   kv_get_text__deps: ['$KV', 'malloc'],
   kv_get_text: function (handle) {
     var item = KV.items[handle];
-    var text = item.text instanceof HTMLInputElement ? item.text.value : item.text.textContent;
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return KV.string(item.text instanceof HTMLInputElement ? item.text.value
+                                                           : item.text.textContent);
   },
 
   kv_set_attr__deps: ['$KV'],
@@ -362,6 +394,7 @@ mergeInto(LibraryManager.library, {
 
   kv_set_font__deps: ['$KV'],
   kv_set_font: function (handle, family, pixels) {
+    KV.font = null;
     var s = KV.items[handle].outer.style;
     s.fontFamily = UTF8ToString(family);
     s.fontSize = pixels + 'px';
@@ -432,9 +465,30 @@ mergeInto(LibraryManager.library, {
     KV.items[handle].outer.scrollLeft = offset;
   },
 
-  kv_measure__deps: ['$KV'],
-  kv_measure: function (handle, text) {
-    return KV.width(KV.items[handle].text, UTF8ToString(text));
+  kv_widest__deps: ['$KV'],
+  kv_widest: function (handle, lines) {
+    var el = KV.items[handle].text;
+    KV.width(el, '');
+    var measurer = KV.measurer;
+    // Measuring every line whole would cost the start milliseconds (a locale's time samples
+    // are many): each is ranked by the sum of its characters' advances, and only the few
+    // widest are measured whole, which takes kerning and shaping into account.
+    var advances = new Map();
+    var ranked = UTF8ToString(lines).split('\n').map(function (line) {
+      var sum = 0;
+      for (var c of line) {
+        var advance = advances.get(c);
+        if (advance === undefined) advances.set(c, advance = measurer.measureText(c).width);
+        sum += advance;
+      }
+      return { line: line, sum: sum };
+    });
+    ranked.sort(function (a, b) { return b.sum - a.sum; });
+    var widest = 0;
+    ranked.slice(0, 16).forEach(function (r) {
+      widest = Math.max(widest, measurer.measureText(r.line).width);
+    });
+    return widest;
   },
 
   kv_set_tab__deps: ['$KV'],
@@ -508,28 +562,26 @@ mergeInto(LibraryManager.library, {
 
   kv_format_time__deps: ['$KV', 'malloc'],
   kv_format_time: function (locale, hour, minute, second) {
-    var name = UTF8ToString(locale);
-    var formats = KV.timeFormats || (KV.timeFormats = {});
-    var format = formats[name];
-    if (!format) {
-      // The hour, minute and second fields by name: the locale's own order, separators,
-      // digits and day half.
-      var wanted = name ? [name] : Array.from(navigator.languages || []);
-      var options = { hour: 'numeric', minute: '2-digit', second: '2-digit' };
-      try {
-        format = new Intl.DateTimeFormat(wanted.length ? wanted : undefined, options);
-      } catch (e) {
-        format = new Intl.DateTimeFormat(undefined, options);
-      }
-      formats[name] = format;
-    }
+    var format = KV.timeFormat(UTF8ToString(locale));
     var when = new Date();
     if (hour >= 0) when.setHours(hour, minute, second, 0);
-    var text = format.format(when);
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return KV.string(format.format(when));
+  },
+
+  kv_time_samples__deps: ['$KV', 'malloc'],
+  kv_time_samples: function (locale) {
+    // Every hour with every minute, the seconds the same, one a line: in one call, as a start
+    // writes all of them.
+    var format = KV.timeFormat(UTF8ToString(locale));
+    var when = new Date();
+    var lines = [];
+    for (var hour = 0; hour < 24; ++hour) {
+      for (var value = 0; value < 60; ++value) {
+        when.setHours(hour, value, value, 0);
+        lines.push(format.format(when));
+      }
+    }
+    return KV.string(lines.join('\n'));
   },
 
   kv_ready__deps: ['$KV'],

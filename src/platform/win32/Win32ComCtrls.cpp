@@ -84,8 +84,9 @@ public:
     void Place(const TRect& /*rect*/) override {
         // A page fills its page control's page area, whatever its own bounds say.
         const RECT area = m_pages.PageArea();
-        SetWindowPos(Handle(), nullptr, area.left, area.top, area.right - area.left,
-                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveTo(TRect{static_cast<int>(area.left), static_cast<int>(area.top),
+                     static_cast<int>(area.right - area.left),
+                     static_cast<int>(area.bottom - area.top)});
     }
 
 protected:
@@ -124,10 +125,7 @@ private:
 };
 
 void TPageWindow::LayOut() const {
-    const RECT area = PageArea();
-    for (const TTabSheet* sheet : m_sheets)
-        SetWindowPos(ImplOf<TWindow>(*sheet).Handle(), nullptr, area.left, area.top,
-                     area.right - area.left, area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const TTabSheet* sheet : m_sheets) ImplOf<TWindow>(*sheet).Place(TRect{});
 }
 
 void TPageWindow::ShowSelected() const {
@@ -234,8 +232,9 @@ public:
                WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | CCS_NOPARENTALIGN | CCS_NORESIZE |
                    CCS_NODIVIDER,
                0);
-        SendMessageW(Handle(), SB_SIMPLE, TRUE, 0);
     }
+
+    void Created() override { SendMessageW(Handle(), SB_SIMPLE, TRUE, 0); }
 
     [[nodiscard]] const std::string& Text() const noexcept { return m_text; }
     void SetText(const std::string& text) {

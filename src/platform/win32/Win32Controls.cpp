@@ -154,7 +154,10 @@ TWindow::TWindow(TControl& owner) : m_owner(owner) {
 }
 
 TWindow::~TWindow() {
-    if (m_formWindow != nullptr && m_formWindow != this) m_formWindow->Forget(m_owner, m_hwnd);
+    if (m_formWindow != nullptr && m_formWindow != this) {
+        m_formWindow->Forget(m_owner, m_hwnd);
+        if (m_unmade) m_formWindow->Unqueue(*this);
+    }
     // The further window first, as it was made last; each is untied first, so that the
     // messages of its going reach no object that is going too.
     for (TPart* part : {&m_extra, &m_main}) {
@@ -190,27 +193,65 @@ HWND TWindow::ParentHandle() const {
 
 HFONT TWindow::Font() const { return FormWindow().FormFont(); }
 
-HWND TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text) {
-    const bool topLevel = m_owner.Parent() == nullptr;
+void TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle) {
     m_ownClass =
         std::wstring_view(className) == kFormClass || std::wstring_view(className) == kPageClass;
+    m_className = className;
+    m_style = style;
+    m_exStyle = exStyle;
+    m_unmade = true;
+    if (m_owner.Parent() == nullptr) {
+        Make();
+        return;
+    }
+    // The controls made before this one are set up by now.
+    FormWindow().MakeAll();
+    FormWindow().Queue(*this);
+}
+
+void TWindow::Make() noexcept {
+    if (!m_unmade) return;
+    m_unmade = false;
+    const bool topLevel = m_owner.Parent() == nullptr;
     HMENU id = nullptr;
     if (!topLevel)
         id = reinterpret_cast<HMENU>(  // NOLINT: a child window takes its id as its menu
             static_cast<INT_PTR>(FormWindow().NextId()));
-    m_hwnd = CreateWindowExW(
-        exStyle, className, text, style, topLevel ? CW_USEDEFAULT : 0, topLevel ? CW_USEDEFAULT : 0,
-        0, 0, topLevel ? nullptr : ParentHandle(), id, GetModuleHandleW(nullptr), this);
+    const HWND parent = topLevel ? nullptr : ParentHandle();
+    const int left = topLevel ? CW_USEDEFAULT : m_placed.Left;
+    const int top = topLevel ? CW_USEDEFAULT : m_placed.Top;
+    m_hwnd =
+        CreateWindowExW(m_exStyle, m_className, m_text.c_str(), m_style, left, top, m_placed.Width,
+                        m_placed.Height, parent, id, GetModuleHandleW(nullptr), this);
     m_main.Hwnd = m_hwnd;
-    if (m_hwnd == nullptr) return nullptr;
+    m_text.clear();
+    if (m_hwnd == nullptr) return;
     Adopt(m_main, !m_ownClass);
     if (!topLevel) SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    Guarded("making a window", [this] { Created(); });
+}
+
+HWND TWindow::Handle() const noexcept {
+    if (m_unmade) m_formWindow->MakeUpTo(*this);
     return m_hwnd;
 }
 
-HWND TWindow::CreatePart(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent) {
-    HWND part = CreateWindowExW(exStyle, className, L"", style, 0, 0, 0, 0, parent, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+std::wstring TWindow::Text() const { return m_unmade ? m_text : WindowText(m_hwnd); }
+
+void TWindow::SetText(const std::wstring& text) {
+    if (m_unmade)
+        m_text = text;
+    else
+        SetWindowTextW(m_hwnd, text.c_str());
+}
+
+void TWindow::Invalidate() const {
+    if (!m_unmade && m_hwnd != nullptr) InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+HWND TWindow::CreatePart(const wchar_t* className, DWORD style, HWND parent, const TRect& rect) {
+    HWND part = CreateWindowExW(0, className, L"", style, rect.Left, rect.Top, rect.Width,
+                                rect.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     m_extra.Hwnd = part;
     if (part != nullptr) Adopt(m_extra, true);
     return part;
@@ -302,10 +343,11 @@ HBRUSH TWindow::CtlColor(HDC dc, UINT message) {
 void TWindow::Place(const TRect& rect) { MoveTo(rect); }
 
 bool TWindow::MoveTo(const TRect& rect) {
-    // A window is made at an empty rectangle; a move to where it is already would still be a
-    // message and a repaint.
-    if (m_hwnd == nullptr || rect == m_placed) return false;
+    // A move to where the window is already would still be a message and a repaint; a window
+    // not made yet is made where it goes.
+    if (rect == m_placed) return false;
     m_placed = rect;
+    if (m_unmade || m_hwnd == nullptr) return false;
     SetWindowPos(m_hwnd, nullptr, rect.Left, rect.Top, rect.Width, rect.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
@@ -313,7 +355,7 @@ bool TWindow::MoveTo(const TRect& rect) {
 
 TRect TWindow::ClientRect() const {
     RECT rect{};
-    if (m_hwnd != nullptr) GetClientRect(m_hwnd, &rect);
+    if (Handle() != nullptr) GetClientRect(m_hwnd, &rect);
     return TRect{0, 0, static_cast<int>(rect.right - rect.left),
                  static_cast<int>(rect.bottom - rect.top)};
 }
@@ -323,7 +365,9 @@ void TWindow::Focus() {
 }
 
 void TWindow::ApplyFont(HFONT font) {
-    if (m_hwnd != nullptr) SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // A window not made yet is made in the form's font.
+    if (!m_unmade && m_hwnd != nullptr)
+        SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 void RegisterClasses() {

@@ -132,11 +132,22 @@ public:
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
 
-    [[nodiscard]] HWND Handle() const noexcept { return m_hwnd; }
+    // The control's window, made now if it is not yet.
+    [[nodiscard]] HWND Handle() const noexcept;
+    // Whether the window has been made: a control's window is made once the control has its
+    // place and text (when the next control is made, or the window is first needed), so that
+    // it is made where it goes, with what it says.
+    [[nodiscard]] bool Made() const noexcept { return !m_unmade; }
+    // Makes the window, as a child of its parent control's, with the rectangle and text set
+    // so far; the form calls it, in the order the controls were made.
+    void Make() noexcept;
     // Where the control's children are made.
-    [[nodiscard]] virtual HWND ChildParent() const noexcept { return m_hwnd; }
+    [[nodiscard]] virtual HWND ChildParent() const noexcept { return Handle(); }
     // The window that holds the keyboard focus when this control has it.
-    [[nodiscard]] virtual HWND FocusHandle() const noexcept { return m_hwnd; }
+    [[nodiscard]] virtual HWND FocusHandle() const noexcept { return Handle(); }
+    // The window's text; kept until the window is made.
+    [[nodiscard]] std::wstring Text() const;
+    void SetText(const std::wstring& text);
     // Whether Tab stops here.
     [[nodiscard]] virtual bool TakesFocus() const noexcept { return false; }
     [[nodiscard]] TControl& Owner() const noexcept { return m_owner; }
@@ -166,11 +177,18 @@ public:
 protected:
     // For the form's own window, which is its own form window.
     void SetFormWindow(TFormWindow& form) noexcept { m_formWindow = &form; }
-    // Makes the window as a child of the parent control's window (for a form: top-level),
-    // and, for a standard control's class, subclasses it.
-    HWND Create(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text = L"");
-    // Makes a further window that belongs to this control (the count box's buttons).
-    HWND CreatePart(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent);
+    // Says what the window is. A form's is made at once, top-level; a control's is made as
+    // a child of its parent control's window once the control is set up (Make); a standard
+    // control's class is subclassed.
+    void Create(const wchar_t* className, DWORD style, DWORD exStyle);
+    // What a control does once its window is made (the messages that set up a standard
+    // control).
+    virtual void Created() {}
+    // Makes a further window that belongs to this control (the count box's buttons), at
+    // `rect` in `parent`.
+    HWND CreatePart(const wchar_t* className, DWORD style, HWND parent, const TRect& rect);
+    // Has the window drawn again, once it is made.
+    void Invalidate() const;
     virtual LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     [[nodiscard]] LRESULT Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
     // The messages every window that holds controls passes on to them.
@@ -204,6 +222,12 @@ private:
     TPart m_main;
     TPart m_extra;
     bool m_ownClass = false;
+    // What the window is made as, once it is.
+    bool m_unmade = false;
+    const wchar_t* m_className = nullptr;
+    DWORD m_style = 0;
+    DWORD m_exStyle = 0;
+    std::wstring m_text;
 };
 
 // EM_SETLIMITTEXT's largest limit: an edit that takes any length.
@@ -280,6 +304,12 @@ public:
     // `control` (whose window held the focus in `focusHandle`) is going: the form keeps no
     // pointer to it.
     void Forget(const TControl& control, HWND focusHandle) noexcept;
+    // The windows of controls not made yet, in the order the controls were made: each is made
+    // when the next control is, or when it (or a window made after it) is first needed.
+    void Queue(TWindow& window);
+    void Unqueue(const TWindow& window) noexcept;
+    void MakeUpTo(const TWindow& window) noexcept;
+    void MakeAll() noexcept;
 
 protected:
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -313,6 +343,7 @@ private:
     int m_reservedWidth = 0;
     int m_lastId = 0;
     bool m_detached = false;
+    std::vector<TWindow*> m_unmade;
 };
 
 // The pages of `pages`, in the order of their tabs.

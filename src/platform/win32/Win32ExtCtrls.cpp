@@ -88,7 +88,7 @@ public:
         m_decoded.clear();
         m_decodedFrom = nullptr;
         m_drawn.reset();
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
 
     void SetName(const std::string& name) {

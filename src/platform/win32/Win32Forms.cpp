@@ -296,6 +296,27 @@ void TFormWindow::Forget(const TControl& control, HWND focusHandle) noexcept {
     if (focusHandle != nullptr && m_savedFocus == focusHandle) m_savedFocus = nullptr;
 }
 
+void TFormWindow::Queue(TWindow& window) { m_unmade.push_back(&window); }
+
+void TFormWindow::Unqueue(const TWindow& window) noexcept { std::erase(m_unmade, &window); }
+
+void TFormWindow::MakeUpTo(const TWindow& window) noexcept {
+    const auto found = std::find(m_unmade.begin(), m_unmade.end(), &window);
+    if (found == m_unmade.end()) return;
+    // Each is taken off the queue before it is made: making a window asks for its
+    // parent's, which was queued before it.
+    while (!m_unmade.empty()) {
+        TWindow* next = m_unmade.front();
+        m_unmade.erase(m_unmade.begin());
+        next->Make();
+        if (next == &window) return;
+    }
+}
+
+void TFormWindow::MakeAll() noexcept {
+    if (!m_unmade.empty()) MakeUpTo(*m_unmade.back());
+}
+
 void TFormWindow::SetInitialFocus(TControl* control) noexcept {
     m_initialFocus = control;
     if (control != nullptr && IsWindowVisible(Handle()) && Active()) control->SetFocus();
@@ -310,6 +331,7 @@ void TFormWindow::PostCall(TNotifyEvent call) {
 bool TFormWindow::Active() const { return GetForegroundWindow() == Handle(); }
 
 void TFormWindow::Show() {
+    MakeAll();
     ShowWindow(Handle(), SW_SHOWNORMAL);
     UpdateWindow(Handle());
 }

@@ -17,11 +17,14 @@ class TSpinWindow final : public TWindow {
 public:
     explicit TSpinWindow(TSpinEdit& owner) : TWindow(owner), m_spin(owner) {
         Create(WC_EDITW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    }
+
+    void Created() override {
         SendMessageW(Handle(), EM_SETLIMITTEXT, win32::kNoTextLimit, 0);
         // No buddy and no range of its own: the up-down only reports which arrow was
         // pressed. Its range is set to something where both arrows can move, so that the
         // sign of its delta says which one it was (with none set, it counts backwards).
-        m_arrows = CreatePart(UPDOWN_CLASSW, WS_CHILD | WS_VISIBLE, 0, ParentHandle());
+        m_arrows = CreatePart(UPDOWN_CLASSW, WS_CHILD | WS_VISIBLE, ParentHandle(), m_arrowsRect);
         SendMessageW(m_arrows, UDM_SETRANGE32, 0, 2);
         SendMessageW(m_arrows, UDM_SETPOS32, 0, 1);
     }
@@ -30,10 +33,13 @@ public:
 
     void Place(const TRect& rect) override {
         const int arrows = std::min(Owner().Form().Scale(16), rect.Width);
-        SetWindowPos(Handle(), nullptr, rect.Left, rect.Top, rect.Width - arrows, rect.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        SetWindowPos(m_arrows, nullptr, rect.Left + rect.Width - arrows, rect.Top, arrows,
-                     rect.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveTo(TRect{rect.Left, rect.Top, rect.Width - arrows, rect.Height});
+        const TRect placed{rect.Left + rect.Width - arrows, rect.Top, arrows, rect.Height};
+        if (placed == m_arrowsRect) return;
+        m_arrowsRect = placed;
+        if (m_arrows != nullptr)
+            SetWindowPos(m_arrows, nullptr, placed.Left, placed.Top, placed.Width, placed.Height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     std::optional<LRESULT> Notify(NMHDR& header) override {
@@ -119,6 +125,7 @@ private:
 
     TSpinEdit& m_spin;
     HWND m_arrows = nullptr;
+    TRect m_arrowsRect;
     bool m_pressed = false;
     bool m_stepped = false;
     int m_direction = 1;
@@ -130,12 +137,10 @@ TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, nam
     Attach(std::make_unique<TSpinWindow>(*this));
 }
 
-std::string TSpinEdit::Text() const {
-    return win32::Narrow(win32::WindowText(ImplOf<TWindow>(*this).Handle()));
-}
+std::string TSpinEdit::Text() const { return win32::Narrow(ImplOf<TWindow>(*this).Text()); }
 
 void TSpinEdit::SetText(const std::string& text) {
-    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), win32::Widen(text).c_str());
+    ImplOf<TWindow>(*this).SetText(win32::Widen(text));
 }
 
 // The edit and the up-down publish their own text and state to screen readers.

@@ -29,12 +29,10 @@ public:
         Create(WC_STATICW, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
     }
 
-    void DoSetCaption(const std::string& caption) override {
-        SetWindowTextW(Handle(), Widen(caption).c_str());
-    }
+    void DoSetCaption(const std::string& caption) override { SetText(Widen(caption)); }
     void DoSetFontColor(TColor color) override {
         m_color = color;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        Invalidate();
     }
     void DoSetFocusControl(TControl* control) override {
         if (control != nullptr) PlaceBefore(*control);
@@ -45,7 +43,7 @@ public:
     // the window moves only when its place changes, is drawn again only when what it shows
     // does, and its text is measured once for each text, font and width.
     void Place(const TRect& rect) override {
-        const std::wstring text = WindowText(Handle());
+        const std::wstring text = Text();
         const bool remeasure = !m_measured || text != m_measuredText ||
                                rect.Width != m_rect.Width ||
                                m_label.AutoSize() != m_measuredAutoSize;
@@ -54,14 +52,10 @@ public:
         const int width = m_label.WidthFor(rect.Width, m_natural);
         const int offset = m_natural > width ? Offset(width - m_margin) : 0;
         const TRect placed{rect.Left, rect.Top, width, rect.Height};
-        if (placed != m_placed) {
-            m_placed = placed;
-            SetWindowPos(Handle(), nullptr, placed.Left, placed.Top, placed.Width, placed.Height,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        MoveTo(placed);
         if (remeasure || offset != m_offset) {
             m_offset = offset;
-            InvalidateRect(Handle(), nullptr, FALSE);
+            Invalidate();
         }
     }
 
@@ -118,14 +112,15 @@ private:
             if (m_natural > m_rect.Width) Squeeze(text, m_natural - m_rect.Width);
             m_natural = Sum(m_advances.size()) + m_margin;
         }
+        // Where each character starts, as drawn, for the part in view on every key.
+        m_edges.assign(m_advances.size() + 1, 0);
+        std::partial_sum(m_advances.begin(), m_advances.end(), m_edges.begin() + 1);
     }
 
     // Where the drawing starts, for a view `view` pixels wide (the label less the room kept
     // clear after the text), by the shared rule.
     [[nodiscard]] int Offset(int view) const {
-        std::vector<int> edges(m_advances.size() + 1, 0);
-        std::partial_sum(m_advances.begin(), m_advances.end(), edges.begin() + 1);
-        return VisibleOffset(m_label.Caption(), edges, view, m_label.ScrolledTo());
+        return VisibleOffset(m_label.Caption(), m_edges, view, m_label.ScrolledTo());
     }
 
     // The width of the first `count` characters, as drawn.
@@ -203,7 +198,6 @@ private:
 
     TLabel& m_label;
     TRect m_rect;
-    TRect m_placed;
     bool m_measured = false;
     std::wstring m_measuredText;
     bool m_measuredAutoSize = true;
@@ -211,6 +205,7 @@ private:
     int m_margin = 0;
     win32::TGdi<HFONT> m_narrowed;
     std::vector<int> m_advances;
+    std::vector<int> m_edges;
     TColor m_color = clWindowText;
     int m_offset = 0;
 };
@@ -220,8 +215,9 @@ class TEditWindow final : public TWindow {
 public:
     explicit TEditWindow(TEdit& owner) : TWindow(owner), m_edit(owner) {
         Create(WC_EDITW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-        SendMessageW(Handle(), EM_SETLIMITTEXT, win32::kNoTextLimit, 0);
     }
+
+    void Created() override { SendMessageW(Handle(), EM_SETLIMITTEXT, win32::kNoTextLimit, 0); }
 
     [[nodiscard]] bool TakesFocus() const noexcept override { return true; }
 
@@ -279,6 +275,8 @@ public:
     // The caption stays clear of the button's edges: narrowed to fit, where the face is wider
     // than the design's.
     void Fit() {
+        // A window not made yet is fitted once it is.
+        if (!Made()) return;
         RECT client{};
         GetClientRect(Handle(), &client);
         const int room = m_button.CaptionRoom(static_cast<int>(client.right));
@@ -290,6 +288,8 @@ public:
     void Place(const TRect& rect) override {
         if (MoveTo(rect)) Fit();
     }
+
+    void Created() override { Fit(); }
 
     void ApplyFont(HFONT /*font*/) override { Fit(); }
 
@@ -365,13 +365,9 @@ TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
     Attach(std::make_unique<TEditWindow>(*this));
 }
 
-std::string TEdit::Text() const {
-    return win32::Narrow(win32::WindowText(ImplOf<TWindow>(*this).Handle()));
-}
+std::string TEdit::Text() const { return win32::Narrow(ImplOf<TWindow>(*this).Text()); }
 
-void TEdit::SetText(const std::string& text) {
-    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(text).c_str());
-}
+void TEdit::SetText(const std::string& text) { ImplOf<TWindow>(*this).SetText(Widen(text)); }
 
 // ---- TButton ----
 
@@ -381,7 +377,7 @@ TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
 
 void TButton::SetCaption(const std::string& caption) {
     auto& window = ImplOf<TButtonWindow>(*this);
-    SetWindowTextW(window.Handle(), Widen(caption).c_str());
+    window.SetText(Widen(caption));
     window.Fit();
 }
 
@@ -392,7 +388,7 @@ TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, nam
 }
 
 void TGroupBox::SetCaption(const std::string& caption) {
-    SetWindowTextW(ImplOf<TWindow>(*this).Handle(), Widen(caption).c_str());
+    ImplOf<TWindow>(*this).SetText(Widen(caption));
 }
 
 }  // namespace korvella::platform

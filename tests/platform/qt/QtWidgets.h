@@ -16,15 +16,15 @@
 namespace korvella::platform::qt::test {
 
 inline QWidget& W(const TForm& form) { return WidgetOf(form); }
-inline QLabel* W(const TLabel* c) { return &QtOf<TQtLabel>(*c); }
-inline QLabel* W(const TImage* c) { return &QtOf<TQtImage>(*c); }
-inline QLineEdit* W(const TEdit* c) { return &QtOf<TQtEdit>(*c); }
-inline TQtSpinEdit* W(const TSpinEdit* c) { return &QtOf<TQtSpinEdit>(*c); }
-inline QPushButton* W(const TButton* c) { return &QtOf<TQtButton>(*c); }
-inline QGroupBox* W(const TGroupBox* c) { return &QtOf<TQtGroupBox>(*c); }
-inline QTabWidget* W(const TPageControl* c) { return &QtOf<TQtPageControl>(*c); }
+inline QLabel* W(const TLabel* c) { return &ImplOf<TQtLabel>(*c); }
+inline QLabel* W(const TImage* c) { return &ImplOf<TQtImage>(*c); }
+inline QLineEdit* W(const TEdit* c) { return &ImplOf<TQtEdit>(*c); }
+inline TQtSpinEdit* W(const TSpinEdit* c) { return &ImplOf<TQtSpinEdit>(*c); }
+inline QPushButton* W(const TButton* c) { return &ImplOf<TQtButton>(*c); }
+inline QGroupBox* W(const TGroupBox* c) { return &ImplOf<TQtGroupBox>(*c); }
+inline QTabWidget* W(const TPageControl* c) { return &ImplOf<TQtPageControl>(*c); }
 inline QWidget* W(const TTabSheet* c) { return &WidgetOf(*c); }
-inline QStatusBar* W(const TStatusBar* c) { return &QtOf<TQtStatusBar>(*c); }
+inline QStatusBar* W(const TStatusBar* c) { return &ImplOf<TQtStatusBar>(*c); }
 inline QWidget* W(const TBevel* c) { return &WidgetOf(*c); }
 
 // A widget already.
