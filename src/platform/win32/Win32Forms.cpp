@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ComCtrls.h"
+#include "platform/Keys.h"
 #include "platform/win32/Resources.h"
 #include "platform/win32/Win32Controls.h"
 
