@@ -127,7 +127,7 @@ bool SameZone(const std::tm& a, const std::tm& b) noexcept {
 // names the zone (or its offset) writes a standard and a summer time name, and a run of the
 // program may go on across the change. Formats that leave the zone out get today alone.
 std::vector<std::tm> ZoneDaysOfTheYear(const TTimeLocale& locale) {
-    constexpr std::time_t kDay = 24 * 60 * 60;
+    constexpr std::time_t kDay = std::time_t{24} * 60 * 60;
     // A zone's rules change its name for weeks or months at a time; a day's step finds each.
     constexpr int kDays = 366;
     const std::time_t now = std::time(nullptr);

@@ -25,7 +25,10 @@ void TWebImage::Draw() {
     const int width = device(m_picture.front().Width);
     const int height = device(m_picture.front().Height);
     const TBitmap& drawing = DrawingFor(m_picture, width, height);
-    kv_draw(Handle(), drawing.Pixels, drawing.Width, drawing.Height, width, height);
+    if (drawing.Pixels != nullptr)
+        kv_draw(Handle(), drawing.Pixels, drawing.Width, drawing.Height, width, height);
+    else
+        kv_draw_png(Handle(), drawing.Png.data(), drawing.Png.size(), width, height);
 }
 
 }  // namespace web

@@ -34,6 +34,9 @@ double kv_widest(int handle, const char* lines);
 void kv_set_tab(int pageControl, int index);
 void kv_draw(int handle, const std::uint32_t* pixels, int width, int height, int deviceWidth,
              int deviceHeight);
+// The same from a PNG file, which the browser decodes apart from the page's start.
+void kv_draw_png(int handle, const std::uint8_t* png, std::size_t size, int deviceWidth,
+                 int deviceHeight);
 double kv_device_ratio();
 void kv_post(int id);
 int kv_has_focus();

@@ -24,10 +24,11 @@ double StretchFor(double textWidth, int room) {
 // ---- TWebLabel ----
 
 void TWebLabel::DoSetCaption(const std::string& caption) {
-    m_offset = 0;
     m_edges.clear();
     SetText(caption);
-    kv_scroll(Handle(), 0);
+    // Scrolling lays the page out: only a label that was scrolled is scrolled back.
+    if (m_offset != 0) kv_scroll(Handle(), 0);
+    m_offset = 0;
 }
 
 void TWebLabel::Place(const TRect& rect) {

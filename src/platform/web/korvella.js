@@ -233,6 +233,20 @@ mergeInto(LibraryManager.library, {
       return 0xffffff;
     },
 
+    // A decoded drawing on a picture's canvas, `width` x `height` device pixels: copied pixel
+    // for pixel where it is that size, else scaled smoothly.
+    paint: function (item, drawing, width, height) {
+      if (!item) return;
+      var canvas = item.outer;
+      canvas.width = width;
+      canvas.height = height;
+      var context = canvas.getContext('2d');
+      context.imageSmoothingEnabled = drawing.width !== width || drawing.height !== height;
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(drawing, 0, 0, width, height);
+      drawing.close();
+    },
+
     // The hour, minute and second fields by name: the locale's own order, separators, digits
     // and day half. `name` empty: the user's languages.
     timeFormat: function (name) {
@@ -277,6 +291,13 @@ mergeInto(LibraryManager.library, {
 
     // Whole-page changes C++ redraws for: the density (zoom, another monitor) and the colours.
     watchPage: function () {
+      // The live region screen readers hear announcements from, there before anything is said
+      // in it (a region that appears with its words is not always read).
+      KV.announcer = document.createElement('div');
+      KV.announcer.id = 'KorvellaAnnouncer';
+      KV.announcer.className = 'kv-offscreen';
+      KV.announcer.setAttribute('aria-live', 'polite');
+      document.body.appendChild(KV.announcer);
       var watchDensity = function () {
         matchMedia('(resolution: ' + devicePixelRatio + 'dppx)')
             .addEventListener('change', function () { KV.call(0, 7, 0); watchDensity(); },
@@ -503,7 +524,6 @@ mergeInto(LibraryManager.library, {
 
   kv_draw__deps: ['$KV'],
   kv_draw: function (handle, pixels, width, height, deviceWidth, deviceHeight) {
-    var canvas = KV.items[handle].outer;
     var image = new ImageData(width, height);
     var words = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
     var bytes = image.data;
@@ -514,20 +534,22 @@ mergeInto(LibraryManager.library, {
       bytes[4 * i + 2] = p & 255;
       bytes[4 * i + 3] = p >>> 24;
     }
-    canvas.width = deviceWidth;
-    canvas.height = deviceHeight;
-    var context = canvas.getContext('2d');
-    if (width === deviceWidth && height === deviceHeight) {
-      context.putImageData(image, 0, 0);
-      return;
-    }
-    var source = document.createElement('canvas');
-    source.width = width;
-    source.height = height;
-    source.getContext('2d').putImageData(image, 0, 0);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(source, 0, 0, deviceWidth, deviceHeight);
+    createImageBitmap(image).then(function (drawing) {
+      KV.paint(KV.items[handle], drawing, deviceWidth, deviceHeight);
+    });
+  },
+
+  kv_draw_png__deps: ['$KV'],
+  kv_draw_png: function (handle, png, size, deviceWidth, deviceHeight) {
+    var item = KV.items[handle];
+    // Decoded from the program's own bytes: nothing is loaded.
+    var file = new Blob([HEAPU8.slice(png, png + size)], { type: 'image/png' });
+    var asked = item.drawn = {};
+    createImageBitmap(file).then(function (drawing) {
+      // Only the last drawing asked for (the density may have changed meanwhile).
+      if (KV.items[handle] === item && item.drawn === asked)
+        KV.paint(item, drawing, deviceWidth, deviceHeight);
+    });
   },
 
   kv_device_ratio: function () { return window.devicePixelRatio || 1; },
@@ -547,13 +569,6 @@ mergeInto(LibraryManager.library, {
 
   kv_announce__deps: ['$KV'],
   kv_announce: function (text) {
-    if (!KV.announcer) {
-      KV.announcer = document.createElement('div');
-      KV.announcer.id = 'KorvellaAnnouncer';
-      KV.announcer.className = 'kv-offscreen';
-      KV.announcer.setAttribute('aria-live', 'polite');
-      document.body.appendChild(KV.announcer);
-    }
     var message = UTF8ToString(text);
     // The same words again are still a new announcement.
     if (KV.announcer.textContent === message) message += '\u00a0';
