@@ -6,6 +6,7 @@ ibus with the layout's xkb engine (GNOME's path). One weston per layout, each in
 own (a process reaches one accessibility bus)."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -41,8 +42,20 @@ def setUpModule():
     keyboard.num_lock_on()
     window = harness.wait_for(weston_window, 20, "weston's window")
     harness.xdotool("windowfocus", "--sync", str(window))
-    # weston takes the keyboard's locks from the first input event it sees.
-    harness.xdotool("mousemove", "5", "5", "click", "1")
+    # weston takes the keyboard's locks from the first input event it sees: a Shift press, which
+    # types nothing. (A click there is weston's to place, and it put one on the panel's terminal
+    # launcher: a terminal that opens late takes the keyboard focus from the program mid-row.)
+    keyboard.press("Shift_L")
+
+
+def windows_of_others(app):
+    """The captions of the compositor's top-level windows that are not the program's: any of
+    them could hold the keyboard focus that the typed keys need."""
+    graph = subprocess.run(["weston-debug", "scene-graph"], capture_output=True, text=True,
+                           timeout=10, check=True).stdout
+    return sorted(caption for pid, caption in
+                  re.findall(r"PID (\d+), .*top-level window '([^']*)'", graph)
+                  if int(pid) != app.proc.pid)
 
 
 def tearDownModule():
@@ -57,6 +70,17 @@ class WaylandKeypad(unittest.TestCase):
         return app
 
     def complete_a_row(self, app):
+        try:
+            self.type_a_row(app)
+        except AssertionError as error:
+            # Keys that went astray: say where they could have gone.
+            others = windows_of_others(app)
+            if others:
+                raise AssertionError("%s; the compositor also shows %s, which may have taken "
+                                     "the keyboard focus" % (error, others)) from error
+            raise
+
+    def type_a_row(self, app):
         keyboard.type_keypad("7.")
         # The keypad's decimal key is a full stop in the entry box.
         app.wait_entry("7.")
@@ -69,6 +93,7 @@ class WaylandKeypad(unittest.TestCase):
         harness.wait_for(lambda: app.status() == "You time is:...", 10, "the row completed")
         self.assertTrue(harness.is_sentence(app.sentence(), 3))
         self.assertNotEqual(app.sentence(), sentence, "a fresh row")
+        self.assertEqual(windows_of_others(app), [], "no other window to take the keys")
 
     def test_keypad_completes_a_row(self):
         app = self.start({"QT_IM_MODULE": None})
