@@ -37,7 +37,11 @@ double MedianMicroseconds(korvella::window::TForm1& form, int count, int rounds)
         Send(edit, Qt::Key_Enter, QStringLiteral("\r"));
         QApplication::processEvents();
         const std::string row = form.Label1->Caption();
-        if (!form.Edit1->Text().empty() || row.empty()) std::cerr << "no fresh row\n";
+        if (!form.Edit1->Text().empty() || row.empty()) {
+            // Nothing fresh to type into: a figure from here would measure something else.
+            std::cerr << "no fresh row at count " << count << "\n";
+            std::exit(EXIT_FAILURE);
+        }
         const char first = row.front();
         QElapsedTimer timer;
         timer.start();

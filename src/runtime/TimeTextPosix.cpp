@@ -127,15 +127,16 @@ bool SameZone(const std::tm& a, const std::tm& b) noexcept {
 // names the zone (or its offset) writes a standard and a summer time name, and a run of the
 // program may go on across the change. Formats that leave the zone out get today alone.
 std::vector<std::tm> ZoneDaysOfTheYear(const TTimeLocale& locale) {
-    constexpr std::time_t kDay = std::time_t{24} * 60 * 60;
-    // A zone's rules change its name for weeks or months at a time; a day's step finds each.
-    constexpr int kDays = 366;
+    constexpr std::time_t kWeek = std::time_t{7} * 24 * 60 * 60;
+    // A zone's rules keep a name for a month or more (the shortest, Casablanca's at Ramadan,
+    // for about a month): a week's step finds each.
+    constexpr int kWeeks = 53;
     const std::time_t now = std::time(nullptr);
     std::vector<std::tm> zones;
     std::vector<std::tm> days;
     std::vector<std::string> probes;
-    for (int day = 0; day <= kDays; ++day) {
-        const std::time_t when = now + day * kDay;
+    for (int week = 0; week <= kWeeks; ++week) {
+        const std::time_t when = now + week * kWeek;
         std::tm local{};
         if (localtime_r(&when, &local) == nullptr) break;
         bool seen = false;

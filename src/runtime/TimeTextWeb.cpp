@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "runtime/TimeSamples.h"
 #include "runtime/TimeText.h"
 
 // The page's side (in the web back end's glue, korvella.js): `when` (the current time, when
@@ -32,19 +33,18 @@ std::string FormatLongTime(const std::tm& when, const char* localeName) {
 }
 
 std::vector<std::string> LongTimeSamples(const char* localeName) {
-    // Every hour (both halves of a 12-hour day, every hour digit) with every minute, the
-    // seconds the same: each tens digit meets each units digit beside every hour. Written by
-    // the page in one call.
+    // The page writes every hour with every minute (the seconds the same), hour by hour, in
+    // one call; of those, the times TimeSamples.h lists are kept: Intl writes numbers digit by
+    // digit, and the time asked of it names no zone.
     const std::string lines = Adopt(kv_time_samples(localeName));
     std::vector<std::string> samples;
     std::size_t from = 0;
-    while (from <= lines.size()) {
+    for (int line = 0; from <= lines.size(); ++line) {
         const std::size_t to = std::min(lines.find('\n', from), lines.size());
-        samples.emplace_back(lines, from, to - from);
+        if (IsSampleMinute(line % 60)) samples.emplace_back(lines, from, to - from);
         from = to + 1;
     }
-    std::sort(samples.begin(), samples.end());
-    samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
+    KeepDistinct(samples);
     return samples;
 }
 

@@ -32,9 +32,7 @@ display = None
 
 def setUpModule():
     global display
-    for name in list(os.environ):
-        if name.startswith("LC_") or name in ("LANG", "LANGUAGE"):
-            del os.environ[name]
+    # The program's locale is LC_ALL's (set for each run), whatever else the caller has set.
     display = harness.Display(dpi=96)
 
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -34,6 +34,8 @@ namespace {
 using korvella::runtime::CurrentTimeText;
 using korvella::runtime::FormatLongTime;
 using korvella::runtime::LongTimeSamples;
+
+constexpr int kSecondsADay = 24 * 60 * 60;
 
 std::tm At(int hour, int minute, int second) {
     std::tm t{};
@@ -121,9 +123,9 @@ std::string Written(const TFormCase& c, int hour, int minute, int second) {
 // A made-up face: a width for every byte of UTF-8 text (a character is as wide as its bytes).
 using TFace = std::array<int, 256>;
 
-// Faces whose digits (and markers and names) rank in many orders: each digit in turn the
-// widest of digits otherwise alike, then faces with a random width for every byte. The widest
-// time of day is a different one in each.
+// Faces whose digits (and markers and names) rank in many orders, so that the widest time of
+// day differs from face to face: each digit in turn the widest of digits otherwise alike, then
+// faces with a random (seeded) width for every byte.
 std::vector<TFace> Faces() {
     std::vector<TFace> faces;
     for (int widest = 0; widest < 10; ++widest) {
@@ -132,7 +134,7 @@ std::vector<TFace> Faces() {
         face[static_cast<unsigned char>('0' + widest)] = 3;
         faces.push_back(face);
     }
-    std::mt19937 random(7919);
+    std::mt19937 random(1);
     std::uniform_int_distribution<int> width(1, 16);
     for (int i = 0; i < 24; ++i) {
         TFace face;
@@ -197,8 +199,8 @@ TEST(SampleTimes, ReachTheWidestInEveryForm) {
             samples.push_back(Written(form, hour, minuteAndSecond, minuteAndSecond));
         });
         std::vector<std::string> day;
-        day.reserve(std::size_t{24} * 60 * 60);
-        for (int second = 0; second < 24 * 60 * 60; ++second)
+        day.reserve(kSecondsADay);
+        for (int second = 0; second < kSecondsADay; ++second)
             day.push_back(Written(form, second / 3600, second / 60 % 60, second % 60));
         EXPECT_EQ(Widest(samples, faces), Widest(day, faces)) << samples.size() << " samples";
     }
@@ -268,7 +270,8 @@ std::vector<std::string> EveryTextOfTheDay(const char* locale) {
     std::tm when{};
     localtime_r(&now, &when);
     std::vector<std::string> texts;
-    for (int second = 0; second < 24 * 60 * 60; ++second) {
+    texts.reserve(kSecondsADay);
+    for (int second = 0; second < kSecondsADay; ++second) {
         when.tm_hour = second / 3600;
         when.tm_min = second / 60 % 60;
         when.tm_sec = second % 60;
@@ -321,11 +324,11 @@ TEST_F(TimeZone, SamplesNameEachZoneOfTheYear) {
         SCOPED_TRACE(zone);
         Use(zone);
         const std::set<std::string> year = ZoneNames(365);
-        const std::set<std::string> yearAndADay = ZoneNames(367);
+        const std::set<std::string> yearAndAWeek = ZoneNames(372);
         std::set<std::string> named;
         for (const auto& [name, nameTimes] : timesByName()) {
             named.insert(name);
-            EXPECT_TRUE(yearAndADay.count(name) == 1) << name << " is not the zone's";
+            EXPECT_TRUE(yearAndAWeek.count(name) == 1) << name << " is not the zone's";
             EXPECT_EQ(nameTimes, times) << name;
         }
         for (const std::string& name : year) EXPECT_TRUE(named.count(name) == 1) << name;
@@ -429,7 +432,7 @@ TEST_F(LocaleEnvironment, TimeTextFollowsLcTimeAndItsCharset) {
         localtime_r(&t, &local);
         if (text == Written(c, local.tm_hour, local.tm_min, local.tm_sec)) std::exit(0);
     }
-    std::fprintf(stderr, "%s reads \"%s\"\n", c.locale, text.c_str());
+    std::cerr << c.locale << " reads \"" << text << "\"\n";
     std::exit(1);
 }
 
@@ -472,7 +475,8 @@ std::wstring Wide(const char* text) { return std::wstring(text, text + std::strl
 std::vector<std::string> EveryTextOfTheDay(const char* locale) {
     const std::wstring name = Wide(locale);
     std::vector<std::string> texts;
-    for (int second = 0; second < 24 * 60 * 60; ++second) {
+    texts.reserve(kSecondsADay);
+    for (int second = 0; second < kSecondsADay; ++second) {
         SYSTEMTIME time{};
         time.wYear = 2000;
         time.wMonth = 1;

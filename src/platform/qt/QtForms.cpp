@@ -203,10 +203,12 @@ bool TakesTabFocus(const TControl& control) {
 }  // namespace
 
 bool TQtForm::eventFilter(QObject* watched, QEvent* event) noexcept {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        static_cast<QWidget*>(watched)->window() != this)
+    // Every event of the application passes here: only key presses are looked at further.
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* target = qobject_cast<QWidget*>(watched);
+    const auto* key = dynamic_cast<QKeyEvent*>(event);
+    if (key == nullptr || target == nullptr || target->window() != this)
         return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers();
     TPageKey pageKey = TPageKey::Tab;
     if (key->key() == Qt::Key_PageDown)

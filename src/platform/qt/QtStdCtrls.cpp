@@ -180,7 +180,7 @@ int TQtLabel::TextWidth() const {
 
 void TQtLabel::MeasureEdges() {
     const QString caption = text();
-    const std::size_t size = static_cast<std::size_t>(caption.size());
+    const auto size = static_cast<std::size_t>(caption.size());
     m_edges.clear();
     m_edges.reserve(size + 1);
     m_layout.reset();
@@ -216,10 +216,10 @@ void TQtLabel::MeasureEdges() {
         m_positions.clear();
         m_positions.reserve(size + 1);
         m_positions.push_back(0);
-        for (std::size_t i = 0; i < size; ++i) {
-            const QChar c = caption[static_cast<qsizetype>(i)];
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            const QChar c = caption[i];
             x += advance(c);
-            if (i + 1 < size) x += pair(c, caption[static_cast<qsizetype>(i + 1)]);
+            if (i + 1 < caption.size()) x += pair(c, caption[i + 1]);
             m_edges.push_back(static_cast<int>(std::lround(x)));
             m_positions.push_back(x);
         }

@@ -293,14 +293,6 @@ TStatusWindow& StatusWindow(const TStatusBar& bar) { return ImplOf<TStatusWindow
 
 }  // namespace
 
-namespace win32 {
-
-const std::vector<TTabSheet*>& PagesOf(const TPageControl& pages) {
-    return ImplOf<TPageWindow>(pages).Sheets();
-}
-
-}  // namespace win32
-
 // ---- TPageControl ----
 
 TPageControl::TPageControl(TControl& parent, const char* name) : TControl(&parent, name) {

@@ -16,11 +16,6 @@
 #include "platform/ControlImpl.h"
 #include "platform/Forms.h"
 
-namespace korvella::platform {
-class TPageControl;
-class TTabSheet;
-}  // namespace korvella::platform
-
 namespace korvella::platform::win32 {
 
 // UTF-8 at the platform's interface, UTF-16 at the system's.
@@ -339,8 +334,5 @@ private:
     bool m_detached = false;
     std::vector<TWindow*> m_unmade;
 };
-
-// The pages of `pages`, in the order of their tabs.
-[[nodiscard]] const std::vector<TTabSheet*>& PagesOf(const TPageControl& pages);
 
 }  // namespace korvella::platform::win32
