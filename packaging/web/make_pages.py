@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Builds the browser build's two ways of shipping from the linked program.
 
-  korvella.html  one self-contained page: the program (its WebAssembly inside the script), its
-                 pictures and its icon, for opening from disk with no server and no network;
+  korvella.html  one self-contained page: the program's WebAssembly (compiled from the page's
+                 head, while the rest is read), its script, pictures and icon, for opening
+                 from disk with no server and no network;
   site/          a folder for a static web host: index.html, korvella.js and korvella.wasm, a web
                  app manifest with its icons, and a service worker caching those files.
 
-usage: make_pages.py --name N --version V --single-script JS --script JS --wasm WASM
+usage: make_pages.py --name N --version V --script JS --wasm WASM
                      --single OUT.html --site DIR ICON.png..."""
 
 import argparse
@@ -69,7 +70,7 @@ def page(name, version, style, head, body, policy):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("name", "version", "single-script", "script", "wasm", "single", "site"):
+    for option in ("name", "version", "script", "wasm", "single", "site"):
         parser.add_argument("--" + option, required=True)
     parser.add_argument("icons", nargs="+")
     args = parser.parse_args()
@@ -79,14 +80,18 @@ def main():
     smallest = icons[0][1]
     icon_url = "data:image/png;base64," + base64.b64encode(read(smallest, "rb")).decode()
 
-    # The single page: nothing from anywhere, not even its own folder; the WebAssembly is
-    # compiled from the script's own bytes.
-    single_js = inline_script(read(args.single_script))
-    policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
-              "img-src data:; form-action 'none'; base-uri 'none'" % sha256(single_js))
+    # The single page: nothing from anywhere, not even its own folder. The WebAssembly is
+    # compiled from the page's own bytes, begun in its head: the browser compiles it while it
+    # reads the program's script.
+    program_js = inline_script(read(args.script))
+    wasm = base64.b64encode(read(args.wasm, "rb")).decode()
+    early_js = inline_script(read(os.path.join(HERE, "early_wasm.js")).replace("@WASM@", wasm))
+    policy = ("default-src 'none'; script-src %s %s 'wasm-unsafe-eval'; "
+              "style-src 'unsafe-inline'; img-src data:; form-action 'none'; base-uri 'none'"
+              % (sha256(early_js), sha256(program_js)))
     write(args.single, page(args.name, args.version, style,
-                            '<link rel="icon" href="%s">' % icon_url,
-                            "<script>%s</script>" % single_js, policy))
+                            '<link rel="icon" href="%s">\n<script>%s</script>' % (icon_url, early_js),
+                            "<script>%s</script>" % program_js, policy))
 
     # The served folder.
     site = args.site

@@ -1,4 +1,5 @@
-"""The browser build's page maker: the single page holds its script whole and loads nothing,
+"""The browser build's page maker: the single page holds its script and its WebAssembly whole
+and loads nothing,
 its security policy admits exactly its own script, and the served folder's service worker,
 manifest and pages name only files that are there."""
 
@@ -21,6 +22,21 @@ ICONS = [os.path.join(ROOT, "packaging", "icons", "%dx%d" % (s, s), "korvella.pn
 # A script with what would end or break an inline <script> early, and a value to read back.
 SCRIPT = ('var korvellaText = "</script><p>x</p><!--" + \'</SCRIPT >\';\n'
           'console.log(JSON.stringify(korvellaText));\n')
+
+
+# Runs the single page's head script with a stand-in WebAssembly: what it compiles, what it
+# instantiates and what it hands the program's script.
+EARLY_PROBE = """const out = [];
+globalThis.WebAssembly = {
+    compile: bytes => { out[0] = Array.from(bytes); return Promise.resolve('module'); },
+    instantiate: (module, imports) => { out[1] = [module, imports]; return Promise.resolve('instance'); },
+};
+%s
+Module.instantiateWasm({env: 'imports'}, instance => {
+    out[2] = instance;
+    process.stdout.write(JSON.stringify(out));
+});
+"""
 
 
 class Page(HTMLParser):
@@ -81,7 +97,7 @@ class WebPagesTest(unittest.TestCase):
         with open(wasm, "w") as f:
             f.write(wasm_bytes)
         subprocess.run([sys.executable, MAKER, "--name", "Korvella", "--version", "1.0",
-                        "--single-script", script, "--script", script, "--wasm", wasm,
+                        "--script", script, "--wasm", wasm,
                         "--single", os.path.join(out, "korvella.html"),
                         "--site", os.path.join(out, "site")] + ICONS, check=True)
         return out
@@ -92,9 +108,20 @@ class WebPagesTest(unittest.TestCase):
 
     def test_single_page_holds_its_script_whole_and_loads_nothing(self):
         page = Page(self.read("korvella.html"))
-        self.assertEqual(len(page.scripts), 1)
-        text = page.scripts[0]["text"]
-        self.assertIsNone(page.scripts[0]["src"])
+        # The WebAssembly's in the head, then the program's.
+        self.assertEqual(len(page.scripts), 2)
+        self.assertEqual([s["src"] for s in page.scripts], [None, None])
+        early, text = page.scripts[0]["text"], page.scripts[1]["text"]
+        self.assertLess(self.read("korvella.html").index(early),
+                        self.read("korvella.html").index("</head>"))
+        # It compiles the WebAssembly, byte for byte as made, and hands the program what it
+        # compiled once the program's script asks for it with its imports.
+        run = subprocess.run(["node", "-e", EARLY_PROBE % early], capture_output=True, text=True,
+                             check=True)
+        compiled, instantiated, received = json.loads(run.stdout)
+        self.assertEqual(bytes(compiled), b"wasm-1")
+        self.assertEqual(instantiated, ["module", {"env": "imports"}])
+        self.assertEqual(received, "instance")
         # The script as the browser reads it runs, and means what the program's did.
         run = subprocess.run(["node", "-e", text], capture_output=True, text=True, check=True)
         self.assertEqual(json.loads(run.stdout), "</script><p>x</p><!--</SCRIPT >")
