@@ -112,6 +112,7 @@ public:
     // Runs `call` once the form's first frame is on the screen (soon, when it already is):
     // work the first frame need not wait for.
     void AfterFirstFrame(TNotifyEvent call);
+    [[nodiscard]] bool FirstFrameDrawn() const noexcept { return m_drawn; }
     // The client area is never narrower than `width` (a status text that must show whole).
     void ReserveClientWidth(int width);
 
@@ -215,6 +216,9 @@ public:
     // Draws the drawing made for the page's density.
     void Draw();
     TPicture m_picture{};
+
+private:
+    bool m_drawQueued = false;
 };
 
 class TWebSpinEdit final : public TWebImpl {
