@@ -6,9 +6,10 @@
 #   scripts/deps.sh web     what building the browser build (Emscripten) and serving it needs
 set -euo pipefail
 
-# python3 turns the artwork into compiled-in pixels at build time.
+# python3 (with python3-pil, which reads the PNGs) turns the artwork into compiled-in pixels at
+# build time.
 build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-                fonts-liberation qt6-wayland libwayland-dev python3
+                fonts-liberation qt6-wayland libwayland-dev python3 python3-pil
                 dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
                locales xvfb xauth xdotool x11-utils x11-xserver-utils dbus dbus-x11 at-spi2-core
@@ -30,9 +31,9 @@ test_packages+=(faketime tzdata)
 # websocket, its screenshots read with PIL.
 test_packages+=(chromium python3-websocket python3-pil)
 # The Windows build, cross-compiled here, and its tests under wine on a virtual display.
-windows_build_packages=(cmake make python3 g++-mingw-w64-x86-64-posix nsis)
+windows_build_packages=(cmake make python3 python3-pil g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
-                  x11-xserver-utils x11-xkb-utils xdotool imagemagick python3-pil)
+                  x11-xserver-utils x11-xkb-utils xdotool imagemagick)
 # A clock that stands at the widest time of day for the status line's locale test.
 windows_packages+=(faketime)
 # The browser build: Emscripten (with its node and acorn), and python3 to make the pages and

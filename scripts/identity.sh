@@ -1,13 +1,14 @@
-# The program's identity as the build declares it (CMakeLists.txt), for the scripts and tests:
-# source it, then use KORVELLA_NAME, KORVELLA_VERSION, KORVELLA_EXE_NAME and KORVELLA_APP_ID.
-korvella_lists=$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt
-korvella_read() { sed -n "$1" "$korvella_lists" | head -n 1; }
-KORVELLA_VERSION=$(korvella_read 's/^project(Korvella VERSION \([0-9.]*\).*/\1/p')
-KORVELLA_NAME=$(korvella_read 's/^set(KORVELLA_NAME \([^)]*\))/\1/p')
-KORVELLA_EXE_NAME=$(korvella_read 's/^set(KORVELLA_EXE_NAME \([^)]*\))/\1/p')
-KORVELLA_APP_ID=$(korvella_read 's/^set(KORVELLA_APP_ID \([^)]*\))/\1/p')
-if [ -z "$KORVELLA_VERSION" ] || [ -z "$KORVELLA_NAME" ] || [ -z "$KORVELLA_EXE_NAME" ] || [ -z "$KORVELLA_APP_ID" ]; then
-    echo "korvella: cannot read the program's name, version, executable and app id from $korvella_lists" >&2
+# The program's identity as the build declares it (cmake/Identity.cmake, which CMakeLists.txt
+# includes), written out by CMake for the scripts and tests: source it, then use KORVELLA_NAME,
+# KORVELLA_VERSION, KORVELLA_EXE_NAME and KORVELLA_APP_ID.
+korvella_declaration=$(dirname "${BASH_SOURCE[0]}")/../cmake/Identity.cmake
+if ! command -v cmake >/dev/null 2>&1; then
+    echo "korvella: cmake is missing (it reads the program's identity); bash scripts/deps.sh build installs it" >&2
     exit 1
 fi
-unset korvella_lists
+if ! korvella_assignments=$(cmake -P "$korvella_declaration") || [ -z "$korvella_assignments" ]; then
+    echo "korvella: cannot read the program's name, version, executable and app id from $korvella_declaration" >&2
+    exit 1
+fi
+eval "$korvella_assignments"
+unset korvella_declaration korvella_assignments

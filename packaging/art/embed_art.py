@@ -11,9 +11,13 @@ raw pixels' bytes in the program.
 usage: embed_art.py OUTPUT.h [--compressed=NAME]... NAME=PICTURE.png[,PICTURE.png...]..."""
 
 import os
-import struct
 import sys
-import zlib
+
+try:
+    from PIL import Image
+except ImportError:
+    sys.stderr.write("embed_art.py: python3-pil is missing; scripts/deps.sh build installs it\n")
+    sys.exit(1)
 
 
 def fail(message):
@@ -21,71 +25,17 @@ def fail(message):
     sys.exit(1)
 
 
-def paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
-
-
 def decode(path):
-    """The PNG's pixels as (width, height, [0xAARRGGBB, ...]); 8-bit RGB and RGBA, and palette
-    pictures of 1 to 8 bits, non-interlaced: what packaging/art/make_art.py writes."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        fail("%s: not a PNG file" % path)
-    pos, idat, palette, alpha = 8, b"", [], b""
-    header = None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"PLTE":
-            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-        elif kind == b"tRNS":
-            alpha = body
-        elif kind == b"IDAT":
-            idat += body
-    if header is None:
-        fail("%s: no IHDR chunk" % path)
-    width, height, depth, color_type, _, _, interlace = header
-    if interlace or (color_type in (2, 6) and depth != 8) or color_type not in (2, 3, 6):
-        fail("%s: only 8-bit RGB or RGBA and palette pictures, non-interlaced" % path)
-    channels = {2: 3, 3: 1, 6: 4}[color_type]
-    bits = channels * depth
-    stride = (width * bits + 7) // 8
-    step = max(1, bits // 8)
-    raw = zlib.decompress(idat)
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - step] if i >= step else 0
-            b = previous[i]
-            c = previous[i - step] if i >= step else 0
-            line[i] = (line[i] + (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]) & 0xFF
-        rows.append(line)
-        previous = line
-    pixels = []
-    for line in rows:
-        for x in range(width):
-            if color_type == 3:
-                bit = x * depth
-                index = (line[bit // 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1)
-                r, g, b = palette[index]
-                a = alpha[index] if index < len(alpha) else 255
-            elif color_type == 2:
-                r, g, b = line[3 * x:3 * x + 3]
-                a = 255
-            else:
-                r, g, b, a = line[4 * x:4 * x + 4]
-            pixels.append((a << 24) | (r << 16) | (g << 8) | b)
-    return width, height, pixels
+    """The PNG's pixels as (width, height, [0xAARRGGBB, ...])."""
+    try:
+        with Image.open(path) as picture:
+            if picture.format != "PNG":
+                fail("%s: not a PNG file" % path)
+            rgba = picture.convert("RGBA")
+    except OSError as error:
+        fail("%s: %s" % (path, error))
+    width, height = rgba.size
+    return width, height, [(a << 24) | (r << 16) | (g << 8) | b for r, g, b, a in rgba.getdata()]
 
 
 def main(argv):

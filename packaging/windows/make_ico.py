@@ -5,6 +5,12 @@ Each PNG becomes one entry: the small ones as 32-bit bitmaps with alpha (which e
 reads), the 256-pixel one as the PNG itself (as Explorer takes its largest size). A 16-pixel
 entry is made from the 32-pixel drawing, each pixel the average of four.
 
+The PNGs are read by Pillow (embed_art.decode). The icon is written here, not by Pillow's ICO
+writer: Pillow 9.4 (Debian 12's) writes every entry of a file one way, all as PNG or all as
+bitmaps, and resamples a missing size with its own filter; this file wants bitmaps with their
+mask for the small sizes beside a PNG for the 256-pixel one, and the 16-pixel drawing averaged
+from the 32-pixel one with its alpha.
+
 usage: make_ico.py OUTPUT.ico PICTURE.png..."""
 
 import importlib.util
@@ -13,7 +19,8 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# The PNG reader is embed_art.py's, loaded from its file (it is a script, not a package).
+# The PNG reader (Pillow) is embed_art.py's, loaded from its file (it is a script, not a
+# package).
 _found = importlib.util.spec_from_file_location(
     "embed_art", os.path.join(HERE, "..", "art", "embed_art.py"))
 embed_art = importlib.util.module_from_spec(_found)

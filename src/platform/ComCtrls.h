@@ -20,12 +20,7 @@ public:
     [[nodiscard]] TTabSheet* ActivePage() const;
 };
 
-// The keys that turn pages, wherever the focus is in the window: Ctrl+Tab and Ctrl+PageDown the
-// next page, Ctrl+Shift+Tab and Ctrl+PageUp the one before, as in tabbed dialogs. A back end
-// says which of its keys it has; PageStep says how far it turns: 1, -1, or 0 for no page key.
-enum class TPageKey { Tab, PageDown, PageUp };
-[[nodiscard]] int PageStep(TPageKey key, bool control, bool shift, bool alt) noexcept;
-
+// The page keys (platform/Keys.h's PageStep) turn pages wherever the focus is in the window.
 // Turns the pages of the page control that holds `focused` (else the form's first page
 // control) by `step`, round the ends. When the focus was on a control of the page that goes,
 // it moves to the new page's first control in tab order (to the tabs, where the page has

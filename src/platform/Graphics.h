@@ -12,8 +12,17 @@ enum TColor : std::uint32_t {
     clBlack = 0x000000,
     clBlue = 0xFF0000,
     clWhite = 0xFFFFFF,
+    clWindow = 0x80000005,
     clWindowText = 0x80000008,
+    clHighlight = 0x8000000D,
+    clHighlightText = 0x8000000E,
     clBtnFace = 0x8000000F,
+    clBtnShadow = 0x80000010,
+    clGrayText = 0x80000011,
+    clBtnText = 0x80000012,
+    clBtnHighlight = 0x80000014,
+    clInfoText = 0x80000017,
+    clInfoBk = 0x80000018,
 };
 
 [[nodiscard]] constexpr bool IsSystemColor(TColor color) noexcept { return (color >> 31) != 0; }

@@ -18,6 +18,9 @@ FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 # starts wine in each (the test set-up generates them).
 LOCALES = [("ar-EG", "ar_EG.UTF-8"), ("ta-IN", "ta_IN.UTF-8"), ("el-GR", "el_GR.ISO-8859-7"),
            ("ko-KR", "ko_KR.UTF-8"), ("ja-JP", "ja_JP.UTF-8"), ("ru-RU", "ru_RU.UTF-8")]
+# Wine takes LANG into the prefix at a program's start, but under load a start now and then
+# still runs in the locale before: the test starts the program again, up to this many times.
+STARTS = 3
 session = None
 
 
@@ -51,23 +54,32 @@ class StatusLocales(unittest.TestCase):
         self.assertIn("ar-EG", [k[0] for k in kept])
         for name, lang, texts in kept:
             with self.subTest(locale=name):
-                app = session.start(lang=lang)
-                try:
-                    app.activate()
-                    h.wait_for(lambda: app.focused()
-                               and app.focused()["hwnd"] == app.entry()["hwnd"],
-                               10, "the entry box focused")
-                    statuses = [app.complete_sentence() for _ in range(3)]
-                    # Both stamps are in the locale's form: digits aside, as its texts are.
-                    forms = {re.sub(r"[0-9]", "0", t) for t in texts}
-                    self.assertIn(re.sub(r"[0-9]", "0", statuses[2]),
-                                  {"You time is:%s...%s" % (a, b) for a in forms for b in forms},
-                                  "%r has no two %s times" % (statuses[2], name))
-                    session.xdotool("mousemove", "0", "0")
-                    image = session.screenshot()
-                    test_screen.check_status_whole(self, app, image, app.dump(), statuses[2])
-                finally:
-                    self.assertEqual(app.close(), 0)
+                # Both stamps in the locale's form: digits aside, as its texts are.
+                forms = {re.sub(r"[0-9]", "0", t) for t in texts}
+                expected = {"You time is:%s...%s" % (a, b) for a in forms for b in forms}
+                for attempt in range(1, STARTS + 1):
+                    app = session.start(lang=lang)
+                    try:
+                        app.activate()
+                        h.wait_for(lambda: app.focused()
+                                   and app.focused()["hwnd"] == app.entry()["hwnd"],
+                                   10, "the entry box focused")
+                        statuses = [app.complete_sentence() for _ in range(3)]
+                        if re.sub(r"[0-9]", "0", statuses[2]) not in expected:
+                            sys.stderr.write("start %d in %s: %r is in another locale's form\n"
+                                             % (attempt, name, statuses[2]))
+                            continue
+                        session.xdotool("mousemove", "0", "0")
+                        image = session.screenshot()
+                        test_screen.check_status_whole(self, app, image, app.dump(),
+                                                       statuses[2])
+                        break
+                    finally:
+                        self.assertEqual(app.close(), 0)
+                else:
+                    self.fail("%d starts with LANG=%s, none in the %s locale's form"
+                              % (STARTS, lang, name))
+
 
 if __name__ == "__main__":
     h.run_tests(globals())

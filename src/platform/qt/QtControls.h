@@ -130,6 +130,7 @@ private:
 
     TLabel& m_label;
     TColor m_color = clWindowText;
+    bool m_colorSet = false;
     bool m_colorPending = false;
     bool m_applyingColor = false;
     // How far the caption is drawn to the left of the label's edge, in its pixels.

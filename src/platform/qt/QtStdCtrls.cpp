@@ -87,26 +87,26 @@ namespace {
 
 // The palette role the theme gives a system colour; the window-text colour for any other.
 QPalette::ColorRole RoleOf(TColor systemColor) {
-    switch (systemColor & 0xFF) {
-        case 5:  // the window's (a text box's) background
+    switch (systemColor) {
+        case clWindow:
             return QPalette::Base;
-        case 13:
+        case clHighlight:
             return QPalette::Highlight;
-        case 14:
+        case clHighlightText:
             return QPalette::HighlightedText;
-        case 15:  // the button face
+        case clBtnFace:
             return QPalette::Button;
-        case 16:
+        case clBtnShadow:
             return QPalette::Dark;
-        case 17:  // disabled text
+        case clGrayText:
             return QPalette::PlaceholderText;
-        case 18:
+        case clBtnText:
             return QPalette::ButtonText;
-        case 20:
+        case clBtnHighlight:
             return QPalette::Light;
-        case 23:
+        case clInfoText:
             return QPalette::ToolTipText;
-        case 24:
+        case clInfoBk:
             return QPalette::ToolTipBase;
         default:
             return QPalette::WindowText;
@@ -270,6 +270,7 @@ void TQtLabel::DoScrollInView() {
 
 void TQtLabel::DoSetFontColor(TColor color) {
     m_color = color;
+    m_colorSet = true;
     ApplyFontColor();
 }
 
@@ -311,7 +312,8 @@ void TQtLabel::Change(QEvent* event) {
         case QEvent::StyleChange:
             // A theme switched while running: the colour is worked out again once every widget
             // has taken the new palette (they take it one by one, parents in no set order).
-            if (m_applyingColor || m_colorPending) break;
+            // A label given no colour has the theme's window text by its role already.
+            if (!m_colorSet || m_applyingColor || m_colorPending) break;
             m_colorPending = true;
             QMetaObject::invokeMethod(
                 this, [this] { Guarded("TQtLabel colour", [&] { ApplyFontColor(); }); },

@@ -120,8 +120,7 @@ void LabelColorTest::systemColorIsTheThemes() {
     auto* label = new TLabel(form, "Label");
     label->SetBounds(4, 4, 0, 60);
     label->SetCaption("IIII");
-    // The theme's highlight colour, as the toolkit numbers system colours.
-    label->SetFontColor(static_cast<TColor>(0x80000000U | 13U));
+    label->SetFontColor(korvella::platform::clHighlight);
     W(form).show();
     QVERIFY(QTest::qWaitForWindowExposed(&W(form)));
     const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb() | 0xFF000000U;
