@@ -60,6 +60,12 @@ def inline_script(js):
     return js.replace("<!--", "<\\!--")
 
 
+def early_script(wasm):
+    """The head's script that has the WebAssembly compiled while the page is read: from `wasm`
+    (base64), or, empty, from korvella.wasm beside the page."""
+    return inline_script(read(os.path.join(HERE, "early_wasm.js")).replace("@WASM@", wasm))
+
+
 def page(name, version, style, head, body, policy):
     text = read(os.path.join(HERE, "page.html"))
     for key, value in (("@TITLE@", "%s v%s" % (name, version)), ("@POLICY@", policy),
@@ -84,8 +90,7 @@ def main():
     # compiled from the page's own bytes, begun in its head: the browser compiles it while it
     # reads the program's script.
     program_js = inline_script(read(args.script))
-    wasm = base64.b64encode(read(args.wasm, "rb")).decode()
-    early_js = inline_script(read(os.path.join(HERE, "early_wasm.js")).replace("@WASM@", wasm))
+    early_js = early_script(base64.b64encode(read(args.wasm, "rb")).decode())
     policy = ("default-src 'none'; script-src %s %s 'wasm-unsafe-eval'; "
               "style-src 'unsafe-inline'; img-src data:; form-action 'none'; base-uri 'none'"
               % (sha256(early_js), sha256(program_js)))
@@ -116,11 +121,14 @@ def main():
                                                                  indent=2) + "\n")
     register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:')"
                 " navigator.serviceWorker.register('sw.js');")
-    policy = ("default-src 'none'; script-src 'self' %s 'wasm-unsafe-eval'; connect-src 'self'; "
-              "style-src 'unsafe-inline'; img-src 'self'; manifest-src 'self'; "
-              "worker-src 'self'; form-action 'none'; base-uri 'none'" % sha256(register))
+    early_js = early_script("")
+    policy = ("default-src 'none'; script-src 'self' %s %s 'wasm-unsafe-eval'; "
+              "connect-src 'self'; style-src 'unsafe-inline'; img-src 'self'; "
+              "manifest-src 'self'; worker-src 'self'; form-action 'none'; base-uri 'none'"
+              % (sha256(early_js), sha256(register)))
     head = ('<link rel="icon" href="icons/korvella-%d.png">\n'
-            '<link rel="manifest" href="manifest.webmanifest">' % icons[0][0])
+            '<link rel="manifest" href="manifest.webmanifest">\n'
+            '<script>%s</script>' % (icons[0][0], early_js))
     body = '<script src="korvella.js"></script>\n<script>%s</script>' % register
     index = page(args.name, args.version, style, head, body, policy)
     write(os.path.join(site, "index.html"), index)

@@ -38,6 +38,26 @@ Module.instantiateWasm({env: 'imports'}, instance => {
 });
 """
 
+# The same for the served folder's head script, with a stand-in fetch: where the host says the
+# file is WebAssembly (compiled as it arrives), and where it does not (compiled whole).
+SERVED_PROBE = """const out = {};
+globalThis.fetch = (url, options) => {
+    out.fetched = [url, options.credentials];
+    const response = {clone: () => response, arrayBuffer: () => Promise.resolve('bytes')};
+    return Promise.resolve(response);
+};
+globalThis.WebAssembly = {
+    compileStreaming: () => %s,
+    compile: data => { out.compiledWhole = data; return Promise.resolve('whole'); },
+    instantiate: module => Promise.resolve('instance of ' + module),
+};
+%s
+Module.instantiateWasm({}, instance => {
+    out.received = instance;
+    process.stdout.write(JSON.stringify(out));
+});
+"""
+
 
 class Page(HTMLParser):
     """The scripts, the attributes that load things, and the policy of one page."""
@@ -129,6 +149,23 @@ class WebPagesTest(unittest.TestCase):
         for load in page.loads:
             self.assertTrue(load.startswith("data:"), "the single page loads %r" % load)
         self.assertIn("<title>Korvella v1.0</title>", self.read("korvella.html"))
+
+    def test_served_page_compiles_the_folders_webassembly_from_its_head(self):
+        page = Page(self.read("site", "index.html"))
+        early = [s["text"] for s in page.scripts if s["src"] is None and "Module" in s["text"]]
+        self.assertEqual(len(early), 1)
+        text = self.read("site", "index.html")
+        self.assertLess(text.index(early[0]), text.index("</head>"))
+        for streaming, received, whole in (
+                ("Promise.resolve('streamed')", "instance of streamed", None),
+                ("Promise.reject(new TypeError('not application/wasm'))", "instance of whole",
+                 "bytes")):
+            run = subprocess.run(["node", "-e", SERVED_PROBE % (streaming, early[0])],
+                                 capture_output=True, text=True, check=True)
+            out = json.loads(run.stdout)
+            self.assertEqual(out["fetched"], ["korvella.wasm", "same-origin"])
+            self.assertEqual(out["received"], received)
+            self.assertEqual(out.get("compiledWhole"), whole)
 
     def test_security_policies_admit_exactly_the_pages_own_scripts(self):
         for path in (["korvella.html"], ["site", "index.html"]):
