@@ -2,8 +2,8 @@
 #pragma once
 
 #include <functional>
-#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Forms.h"
 
@@ -41,6 +41,9 @@ private:
     TPageControl& m_pageControl;
 };
 
+// What makes the texts a status line must have room for.
+using TTextsSource = std::function<std::vector<std::string>()>;
+
 // A status line without panels: one text across its whole width, and a size grip.
 class TStatusBar : public TControl {
 public:
@@ -53,10 +56,12 @@ public:
     // the focus.
     void Announce(const std::string& message);
 
-    // The widest text this status line will have to show, among `texts`: before the window is
-    // first shown, the form is opened just wide enough for it to show whole (never narrower
-    // than designed; the other controls keep their places and sizes).
-    void ReserveWidthFor(std::span<const std::string> texts);
+    // The widest text this status line will have to show, among those `texts` makes: the form
+    // is opened just wide enough for it to show whole (never narrower than designed; the other
+    // controls keep their places and sizes). `texts` is run once, when the back end needs it:
+    // on the desktop before the window is first shown; in the browser, where the status line
+    // is empty at start, after the first frame is drawn, and in any case before its first text.
+    void ReserveWidthFor(const TTextsSource& texts);
 };
 
 }  // namespace korvella::platform

@@ -304,7 +304,16 @@ class App:
         self.title = title
         self.log = open(os.path.join(session.tmp, "app-%d.log" % len(session.apps)), "wb")
         self.proc = subprocess.Popen(["wine", exe], env=env, stdout=self.log, stderr=self.log)
-        found = wait_for(lambda: self._visible_window(), 30, "the window %r" % title)
+        try:
+            found = wait_for(lambda: self._visible_window(), 30, "the window %r" % title)
+        except AssertionError as error:
+            # What wine and the program said is the only clue to why no window came.
+            self.log.flush()
+            with open(self.log.name, "rb") as said:
+                tail = said.read()[-2000:].decode("utf-8", "replace")
+            raise AssertionError("%s; the program %s; its output: %r" % (
+                error, "ended with %r" % self.proc.poll() if self.proc.poll() is not None
+                else "is still running", tail)) from None
         self.hwnd = found["hwnd"]
         self.xid = wait_for(self._x_window, 20, "the window's X window")
 

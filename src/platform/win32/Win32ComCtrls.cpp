@@ -1,5 +1,6 @@
 // The page control, its pages and the status bar on the common controls.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/ComCtrls.h"
@@ -368,8 +369,8 @@ void TStatusBar::SetSimpleText(const std::string& text) { StatusWindow(*this).Se
 
 void TStatusBar::Announce(const std::string& message) { StatusWindow(*this).Announce(message); }
 
-void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
-    StatusWindow(*this).Reserve(texts);
+void TStatusBar::ReserveWidthFor(const TTextsSource& texts) {
+    StatusWindow(*this).Reserve(texts());
 }
 
 }  // namespace korvella::platform
