@@ -23,7 +23,8 @@ test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
 test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)
 # The keypad under an input method (ibus with the layout's xkb engine, GNOME's path), and X
 # clients under weston for the window where the compositor draws no title bar.
-test_packages+=(ibus xwayland)
+# gdbus (libglib2.0-bin) asks ibus which input context it has focused.
+test_packages+=(ibus libglib2.0-bin xwayland)
 # A clock set to just before a change to summer time, for the status line's test across it;
 # the zones' rules, for it and the time samples' tests.
 test_packages+=(faketime tzdata)

@@ -9,7 +9,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -60,6 +59,17 @@ def windows_of_others(app):
 
 def tearDownModule():
     display.close()
+
+
+def focused_input_context(address):
+    """The object path of the input context ibus has focused, or None when it cannot tell."""
+    result = subprocess.run(
+        ["gdbus", "call", "--address", address, "--dest", "org.freedesktop.IBus",
+         "--object-path", "/org/freedesktop/IBus", "--method",
+         "org.freedesktop.DBus.Properties.Get", "org.freedesktop.IBus", "CurrentInputContext"],
+        capture_output=True, text=True, timeout=10)
+    m = re.search(r"objectpath '([^']*)'", result.stdout)
+    return m.group(1) if m else None
 
 
 class WaylandKeypad(unittest.TestCase):
@@ -113,12 +123,15 @@ class WaylandKeypad(unittest.TestCase):
             # Where the daemon listens, said outright: Qt would look for it by the X display.
             address = subprocess.run(["ibus", "address"], capture_output=True, text=True,
                                      check=True).stdout.strip()
+            before = focused_input_context(address)
             app = self.start({"QT_IM_MODULE": "ibus", "IBUS_ADDRESS": address})
             try:
-                # The program talks to ibus: its input context is on ibus's bus.
+                # The program talks to ibus: its input context is on ibus's bus, and ibus has
+                # it focused (keys typed before then would skip ibus).
                 harness.wait_for(lambda: app._maps_library("libibusplatforminputcontext"), 10,
                                  "Qt's ibus input context")
-                time.sleep(0.5)  # the input context is created as the entry box takes the focus
+                harness.wait_for(lambda: focused_input_context(address) not in (before, None),
+                                 10, "the program's input context focused in ibus")
                 self.complete_a_row(app)
             finally:
                 app.close()
