@@ -314,8 +314,12 @@ void TForm::SetFont(const std::string& name, int points) {
     // The design face ("MS Sans Serif") is not on Linux: its substitute, at the design size
     // carried to the form's density.
     QFont font;
-    font.setFamily(name == "MS Sans Serif" ? QString::fromLatin1(qt::kSubstituteFace)
-                                           : qt::ToQt(name));
+    if (name == "MS Sans Serif") {
+        font.setFamily(QString::fromLatin1(qt::kSubstituteFace));
+        font.setStyleHint(QFont::SansSerif);
+    } else {
+        font.setFamily(qt::ToQt(name));
+    }
     font.setPixelSize(
         static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
     ImplOf<TQtForm>(*this).setFont(font);
