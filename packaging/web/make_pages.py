@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Builds the browser build's two ways of shipping from the linked program.
 
-  korvella.html  one self-contained page: the program (its WebAssembly inside the script), its
-                 pictures and its icon, for opening from disk with no server and no network;
+  korvella.html  one self-contained page: the program's WebAssembly (compiled from the page's
+                 head, while the rest is read), its script, pictures and icon, for opening
+                 from disk with no server and no network;
   site/          a folder for a static web host: index.html, korvella.js and korvella.wasm, a web
                  app manifest with its icons, and a service worker caching those files.
 
-usage: make_pages.py --name N --version V --single-script JS --script JS --wasm WASM
+usage: make_pages.py --name N --version V --script JS --wasm WASM
                      --single OUT.html --site DIR ICON.png..."""
 
 import argparse
@@ -59,6 +60,12 @@ def inline_script(js):
     return js.replace("<!--", "<\\!--")
 
 
+def early_script(wasm):
+    """The head's script that has the WebAssembly compiled while the page is read: from `wasm`
+    (base64), or, empty, from korvella.wasm beside the page."""
+    return inline_script(read(os.path.join(HERE, "early_wasm.js")).replace("@WASM@", wasm))
+
+
 def page(name, version, style, head, body, policy):
     text = read(os.path.join(HERE, "page.html"))
     for key, value in (("@TITLE@", "%s v%s" % (name, version)), ("@POLICY@", policy),
@@ -69,7 +76,7 @@ def page(name, version, style, head, body, policy):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("name", "version", "single-script", "script", "wasm", "single", "site"):
+    for option in ("name", "version", "script", "wasm", "single", "site"):
         parser.add_argument("--" + option, required=True)
     parser.add_argument("icons", nargs="+")
     args = parser.parse_args()
@@ -79,14 +86,17 @@ def main():
     smallest = icons[0][1]
     icon_url = "data:image/png;base64," + base64.b64encode(read(smallest, "rb")).decode()
 
-    # The single page: nothing from anywhere, not even its own folder; the WebAssembly is
-    # compiled from the script's own bytes.
-    single_js = inline_script(read(args.single_script))
-    policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
-              "img-src data:; form-action 'none'; base-uri 'none'" % sha256(single_js))
+    # The single page: nothing from anywhere, not even its own folder. The WebAssembly is
+    # compiled from the page's own bytes, begun in its head: the browser compiles it while it
+    # reads the program's script.
+    program_js = inline_script(read(args.script))
+    early_js = early_script(base64.b64encode(read(args.wasm, "rb")).decode())
+    policy = ("default-src 'none'; script-src %s %s 'wasm-unsafe-eval'; "
+              "style-src 'unsafe-inline'; img-src data:; form-action 'none'; base-uri 'none'"
+              % (sha256(early_js), sha256(program_js)))
     write(args.single, page(args.name, args.version, style,
-                            '<link rel="icon" href="%s">' % icon_url,
-                            "<script>%s</script>" % single_js, policy))
+                            '<link rel="icon" href="%s">\n<script>%s</script>' % (icon_url, early_js),
+                            "<script>%s</script>" % program_js, policy))
 
     # The served folder.
     site = args.site
@@ -111,11 +121,14 @@ def main():
                                                                  indent=2) + "\n")
     register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:')"
                 " navigator.serviceWorker.register('sw.js');")
-    policy = ("default-src 'none'; script-src 'self' %s 'wasm-unsafe-eval'; connect-src 'self'; "
-              "style-src 'unsafe-inline'; img-src 'self'; manifest-src 'self'; "
-              "worker-src 'self'; form-action 'none'; base-uri 'none'" % sha256(register))
+    early_js = early_script("")
+    policy = ("default-src 'none'; script-src 'self' %s %s 'wasm-unsafe-eval'; "
+              "connect-src 'self'; style-src 'unsafe-inline'; img-src 'self'; "
+              "manifest-src 'self'; worker-src 'self'; form-action 'none'; base-uri 'none'"
+              % (sha256(early_js), sha256(register)))
     head = ('<link rel="icon" href="icons/korvella-%d.png">\n'
-            '<link rel="manifest" href="manifest.webmanifest">' % icons[0][0])
+            '<link rel="manifest" href="manifest.webmanifest">\n'
+            '<script>%s</script>' % (icons[0][0], early_js))
     body = '<script src="korvella.js"></script>\n<script>%s</script>' % register
     index = page(args.name, args.version, style, head, body, policy)
     write(os.path.join(site, "index.html"), index)

@@ -1,4 +1,5 @@
-// What every back end's page control shares: the page keys and where the focus goes.
+// What every back end's page control shares: which page the page keys turn to, and where the
+// focus goes.
 #include "platform/ComCtrls.h"
 
 #include <algorithm>
@@ -14,20 +15,6 @@ bool Within(const TControl* control, const TControl& ancestor) {
 }
 
 }  // namespace
-
-int PageStep(TPageKey key, bool control, bool shift, bool alt) noexcept {
-    if (!control || alt) return 0;
-    switch (key) {
-        case TPageKey::Tab:
-            return shift ? -1 : 1;
-        // With Shift these are other programs' keys (moving a tab): not a page turn.
-        case TPageKey::PageDown:
-            return shift ? 0 : 1;
-        case TPageKey::PageUp:
-            return shift ? 0 : -1;
-    }
-    return 0;
-}
 
 bool TurnPage(TForm& form, TControl* focused, int step,
               const std::function<bool(const TControl&)>& stops) {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <functional>
-#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Forms.h"
 
@@ -20,12 +20,7 @@ public:
     [[nodiscard]] TTabSheet* ActivePage() const;
 };
 
-// The keys that turn pages, wherever the focus is in the window: Ctrl+Tab and Ctrl+PageDown the
-// next page, Ctrl+Shift+Tab and Ctrl+PageUp the one before, as in tabbed dialogs. A back end
-// says which of its keys it has; PageStep says how far it turns: 1, -1, or 0 for no page key.
-enum class TPageKey { Tab, PageDown, PageUp };
-[[nodiscard]] int PageStep(TPageKey key, bool control, bool shift, bool alt) noexcept;
-
+// The page keys (platform/Keys.h's PageStep) turn pages wherever the focus is in the window.
 // Turns the pages of the page control that holds `focused` (else the form's first page
 // control) by `step`, round the ends. When the focus was on a control of the page that goes,
 // it moves to the new page's first control in tab order (to the tabs, where the page has
@@ -46,6 +41,9 @@ private:
     TPageControl& m_pageControl;
 };
 
+// What makes the texts a status line must have room for.
+using TTextsSource = std::function<std::vector<std::string>()>;
+
 // A status line without panels: one text across its whole width, and a size grip.
 class TStatusBar : public TControl {
 public:
@@ -58,10 +56,12 @@ public:
     // the focus.
     void Announce(const std::string& message);
 
-    // The widest text this status line will have to show, among `texts`: before the window is
-    // first shown, the form is opened just wide enough for it to show whole (never narrower
-    // than designed; the other controls keep their places and sizes).
-    void ReserveWidthFor(std::span<const std::string> texts);
+    // The widest text this status line will have to show, among those `texts` makes: the form
+    // is opened just wide enough for it to show whole (never narrower than designed; the other
+    // controls keep their places and sizes). `texts` is run once, when the back end needs it:
+    // on the desktop before the window is first shown; in the browser, where the status line
+    // is empty at start, after the first frame is drawn, and in any case before its first text.
+    void ReserveWidthFor(const TTextsSource& texts);
 };
 
 }  // namespace korvella::platform

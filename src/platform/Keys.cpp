@@ -35,4 +35,18 @@ TKeyOrigin Win32KeyOrigin(std::uint32_t lParam, std::uint32_t virtualKey) noexce
                       virtualKey};
 }
 
+int PageStep(TPageKey key, bool control, bool shift, bool alt) noexcept {
+    if (!control || alt) return 0;
+    switch (key) {
+        case TPageKey::Tab:
+            return shift ? -1 : 1;
+        // With Shift these are other programs' keys (moving a tab): not a page turn.
+        case TPageKey::PageDown:
+            return shift ? 0 : 1;
+        case TPageKey::PageUp:
+            return shift ? 0 : -1;
+    }
+    return 0;
+}
+
 }  // namespace korvella::platform

@@ -28,4 +28,10 @@ struct TKeyOrigin {
 // key in bit 24) and, where known, its virtual key.
 [[nodiscard]] TKeyOrigin Win32KeyOrigin(std::uint32_t lParam, std::uint32_t virtualKey) noexcept;
 
+// The keys that turn pages, wherever the focus is in the window: Ctrl+Tab and Ctrl+PageDown the
+// next page, Ctrl+Shift+Tab and Ctrl+PageUp the one before, as in tabbed dialogs. A back end
+// says which of its keys it has; PageStep says how far it turns: 1, -1, or 0 for no page key.
+enum class TPageKey { Tab, PageDown, PageUp };
+[[nodiscard]] int PageStep(TPageKey key, bool control, bool shift, bool alt) noexcept;
+
 }  // namespace korvella::platform

@@ -41,7 +41,7 @@ TForm1::TForm1(int pixelsPerInch) : TForm("Form1", pixelsPerInch), m_drill(*this
     StatusBar1->SetAlign(TAlign::alBottom);
     // Room for the widest timing message the user's locale can write: its long time format may
     // not fit the designed width.
-    StatusBar1->ReserveWidthFor(drill::TDrillController::WidestStatusTexts());
+    StatusBar1->ReserveWidthFor(drill::TDrillController::WidestStatusTexts);
 
     SetActiveControl(Edit1);
     OnCreate = [this] { FormCreate(); };

@@ -47,6 +47,10 @@ def run(start):
     app = harness.Korvella(env={
         "LC_ALL": "ar_EG.UTF-8", "LANG": "ar_EG.UTF-8", "TZ": "Africa/Cairo",
         "LD_PRELOAD": FAKETIME[0], "FAKETIME": start,
+        # Under AddressSanitizer its runtime would refuse to start behind a preloaded library;
+        # the clock library intercepts no allocation, so the order does not matter here.
+        "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
+                                               "verify_asan_link_order=0"])),
         # Timers and the event loop keep the real monotonic clock.
         "DONT_FAKE_MONOTONIC": "1"})
     try:

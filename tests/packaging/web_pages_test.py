@@ -1,4 +1,5 @@
-"""The browser build's page maker: the single page holds its script whole and loads nothing,
+"""The browser build's page maker: the single page holds its script and its WebAssembly whole
+and loads nothing,
 its security policy admits exactly its own script, and the served folder's service worker,
 manifest and pages name only files that are there."""
 
@@ -21,6 +22,41 @@ ICONS = [os.path.join(ROOT, "packaging", "icons", "%dx%d" % (s, s), "korvella.pn
 # A script with what would end or break an inline <script> early, and a value to read back.
 SCRIPT = ('var korvellaText = "</script><p>x</p><!--" + \'</SCRIPT >\';\n'
           'console.log(JSON.stringify(korvellaText));\n')
+
+
+# Runs the single page's head script with a stand-in WebAssembly: what it compiles, what it
+# instantiates and what it hands the program's script.
+EARLY_PROBE = """const out = [];
+globalThis.WebAssembly = {
+    compile: bytes => { out[0] = Array.from(bytes); return Promise.resolve('module'); },
+    instantiate: (module, imports) => { out[1] = [module, imports]; return Promise.resolve('instance'); },
+};
+%s
+Module.instantiateWasm({env: 'imports'}, instance => {
+    out[2] = instance;
+    process.stdout.write(JSON.stringify(out));
+});
+"""
+
+# The same for the served folder's head script, with a stand-in fetch: where the host says the
+# file is WebAssembly (compiled as it arrives), and where it does not (compiled whole).
+SERVED_PROBE = """const out = {};
+globalThis.fetch = (url, options) => {
+    out.fetched = [url, options.credentials];
+    const response = {clone: () => response, arrayBuffer: () => Promise.resolve('bytes')};
+    return Promise.resolve(response);
+};
+globalThis.WebAssembly = {
+    compileStreaming: () => %s,
+    compile: data => { out.compiledWhole = data; return Promise.resolve('whole'); },
+    instantiate: module => Promise.resolve('instance of ' + module),
+};
+%s
+Module.instantiateWasm({}, instance => {
+    out.received = instance;
+    process.stdout.write(JSON.stringify(out));
+});
+"""
 
 
 class Page(HTMLParser):
@@ -81,7 +117,7 @@ class WebPagesTest(unittest.TestCase):
         with open(wasm, "w") as f:
             f.write(wasm_bytes)
         subprocess.run([sys.executable, MAKER, "--name", "Korvella", "--version", "1.0",
-                        "--single-script", script, "--script", script, "--wasm", wasm,
+                        "--script", script, "--wasm", wasm,
                         "--single", os.path.join(out, "korvella.html"),
                         "--site", os.path.join(out, "site")] + ICONS, check=True)
         return out
@@ -92,9 +128,20 @@ class WebPagesTest(unittest.TestCase):
 
     def test_single_page_holds_its_script_whole_and_loads_nothing(self):
         page = Page(self.read("korvella.html"))
-        self.assertEqual(len(page.scripts), 1)
-        text = page.scripts[0]["text"]
-        self.assertIsNone(page.scripts[0]["src"])
+        # The WebAssembly's in the head, then the program's.
+        self.assertEqual(len(page.scripts), 2)
+        self.assertEqual([s["src"] for s in page.scripts], [None, None])
+        early, text = page.scripts[0]["text"], page.scripts[1]["text"]
+        self.assertLess(self.read("korvella.html").index(early),
+                        self.read("korvella.html").index("</head>"))
+        # It compiles the WebAssembly, byte for byte as made, and hands the program what it
+        # compiled once the program's script asks for it with its imports.
+        run = subprocess.run(["node", "-e", EARLY_PROBE % early], capture_output=True, text=True,
+                             check=True)
+        compiled, instantiated, received = json.loads(run.stdout)
+        self.assertEqual(bytes(compiled), b"wasm-1")
+        self.assertEqual(instantiated, ["module", {"env": "imports"}])
+        self.assertEqual(received, "instance")
         # The script as the browser reads it runs, and means what the program's did.
         run = subprocess.run(["node", "-e", text], capture_output=True, text=True, check=True)
         self.assertEqual(json.loads(run.stdout), "</script><p>x</p><!--</SCRIPT >")
@@ -102,6 +149,23 @@ class WebPagesTest(unittest.TestCase):
         for load in page.loads:
             self.assertTrue(load.startswith("data:"), "the single page loads %r" % load)
         self.assertIn("<title>Korvella v1.0</title>", self.read("korvella.html"))
+
+    def test_served_page_compiles_the_folders_webassembly_from_its_head(self):
+        page = Page(self.read("site", "index.html"))
+        early = [s["text"] for s in page.scripts if s["src"] is None and "Module" in s["text"]]
+        self.assertEqual(len(early), 1)
+        text = self.read("site", "index.html")
+        self.assertLess(text.index(early[0]), text.index("</head>"))
+        for streaming, received, whole in (
+                ("Promise.resolve('streamed')", "instance of streamed", None),
+                ("Promise.reject(new TypeError('not application/wasm'))", "instance of whole",
+                 "bytes")):
+            run = subprocess.run(["node", "-e", SERVED_PROBE % (streaming, early[0])],
+                                 capture_output=True, text=True, check=True)
+            out = json.loads(run.stdout)
+            self.assertEqual(out["fetched"], ["korvella.wasm", "same-origin"])
+            self.assertEqual(out["received"], received)
+            self.assertEqual(out.get("compiledWhole"), whole)
 
     def test_security_policies_admit_exactly_the_pages_own_scripts(self):
         for path in (["korvella.html"], ["site", "index.html"]):

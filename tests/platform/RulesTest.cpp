@@ -186,6 +186,33 @@ TEST(IsKeypadDecimal, DecidesByScanCodeThenSymbol) {
 
 // ---- The count box's range ----
 
+TEST(PageStep, CtrlTabAndCtrlPageKeysOnly) {
+    struct TCase {
+        const char* Name;
+        TPageKey Key;
+        bool Control, Shift, Alt;
+        int Step;
+    };
+    const TCase cases[] = {
+        {"Ctrl+Tab", TPageKey::Tab, true, false, false, 1},
+        {"Ctrl+Shift+Tab", TPageKey::Tab, true, true, false, -1},
+        {"Ctrl+PageDown", TPageKey::PageDown, true, false, false, 1},
+        {"Ctrl+PageUp", TPageKey::PageUp, true, false, false, -1},
+        // Focus keys and the controls' own keys stay theirs.
+        {"Tab", TPageKey::Tab, false, false, false, 0},
+        {"Shift+Tab", TPageKey::Tab, false, true, false, 0},
+        {"PageDown", TPageKey::PageDown, false, false, false, 0},
+        {"Shift+PageUp", TPageKey::PageUp, false, true, false, 0},
+        // Moving a tab in other programs, and the system's window switching.
+        {"Ctrl+Shift+PageDown", TPageKey::PageDown, true, true, false, 0},
+        {"Ctrl+Shift+PageUp", TPageKey::PageUp, true, true, false, 0},
+        {"Ctrl+Alt+Tab", TPageKey::Tab, true, false, true, 0},
+        {"Ctrl+Alt+PageDown", TPageKey::PageDown, true, false, true, 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(PageStep(c.Key, c.Control, c.Shift, c.Alt), c.Step) << c.Name;
+}
+
 TEST(SpinRange, OrdersAReversedRangeAndEqualLimitsMeanNone) {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();

@@ -94,6 +94,24 @@ class Drill(unittest.TestCase):
         browser.pump(0.5)
         self.assertEqual(self.sentence(), first)
 
+    def test_starts_where_the_browser_cannot_decode_base64_itself(self):
+        # Browsers without Uint8Array.fromBase64 decode the single page's WebAssembly by hand.
+        tab = browser.new_tab()
+        try:
+            tab.call("Page.addScriptToEvaluateOnNewDocument",
+                     {"source": "delete Uint8Array.fromBase64;"})
+            tab.navigate(cdp.file_url(cdp.WEB_FILE))
+            self.assertIsNone(tab.js("Uint8Array.fromBase64"))
+            sentence = tab.text("Label1")
+            self.assertSentence(sentence, 3)
+            tab.keypad(sentence)
+            tab.enter(keypad=True)
+            cdp.wait_for(lambda: tab.text("Edit1") == "", 5, "a completion")
+            self.assertEqual(tab.text("StatusBar1"), "You time is:...")
+        finally:
+            tab.call("Page.close")
+            browser.page.bring_to_front()
+
     def test_three_completions_and_their_stamps(self):
         statuses = []
         for _ in range(3):

@@ -135,9 +135,10 @@ def dark(rgb):
 
 class Session:
     """An Xvfb with openbox, and a wine prefix made for this session whose user locale is
-    en-US (a 12-hour clock) and whose density is `dpi`."""
+    `lang`'s (en-US, a 12-hour clock, unless given) and whose density is `dpi`."""
 
-    def __init__(self, dpi=96):
+    def __init__(self, dpi=96, lang="en_US.UTF-8"):
+        self.lang = lang
         self.tmp = tempfile.mkdtemp(prefix="korvella-wine-")
         self.env = {}
         self._servers = []
@@ -159,7 +160,7 @@ class Session:
             WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
             # Wine copies LANG into the prefix when it is made and at the first start after a
             # change: the same at every start.
-            LANG="en_US.UTF-8",
+            LANG=self.lang,
             # Wine links the prefix's Documents, Desktop, ... into HOME: one of our own, not
             # the user's, and not the folder that holds the prefix.
             HOME=os.path.join(self.tmp, "home"))
@@ -303,7 +304,16 @@ class App:
         self.title = title
         self.log = open(os.path.join(session.tmp, "app-%d.log" % len(session.apps)), "wb")
         self.proc = subprocess.Popen(["wine", exe], env=env, stdout=self.log, stderr=self.log)
-        found = wait_for(lambda: self._visible_window(), 30, "the window %r" % title)
+        try:
+            found = wait_for(lambda: self._visible_window(), 30, "the window %r" % title)
+        except AssertionError as error:
+            # What wine and the program said is the only clue to why no window came.
+            self.log.flush()
+            with open(self.log.name, "rb") as said:
+                tail = said.read()[-2000:].decode("utf-8", "replace")
+            raise AssertionError("%s; the program %s; its output: %r" % (
+                error, "ended with %r" % self.proc.poll() if self.proc.poll() is not None
+                else "is still running", tail)) from None
         self.hwnd = found["hwnd"]
         self.xid = wait_for(self._x_window, 20, "the window's X window")
 

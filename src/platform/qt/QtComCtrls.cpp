@@ -197,7 +197,8 @@ void TStatusBar::SetSimpleText(const std::string& text) {
     ImplOf<qt::TQtStatusBar>(*this).m_text->setText(ToQt(text));
 }
 
-void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
+void TStatusBar::ReserveWidthFor(const TTextsSource& source) {
+    const std::vector<std::string> texts = source();
     auto& bar = ImplOf<qt::TQtStatusBar>(*this);
     const QFontMetrics metrics(bar.m_text->font());
     // Laying out every text would cost the start milliseconds (a locale's time samples are

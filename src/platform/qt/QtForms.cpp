@@ -17,6 +17,7 @@
 #include <span>
 
 #include "platform/Boundary.h"
+#include "platform/Keys.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtSession.h"

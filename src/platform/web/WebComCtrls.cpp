@@ -1,6 +1,7 @@
 // The web back end's page control with its tab sheets, and the status bar.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/web/WebControls.h"
 #include "platform/web/WebGlue.h"
@@ -34,6 +35,23 @@ TRect TWebTabSheet::ClientRect() const {
     const TForm& form = Control().Form();
     return TRect{0, 0, outer.Width - form.Scale(kDesignPageLeft) - form.Scale(kDesignPageRight),
                  outer.Height - form.Scale(kDesignPageTop) - form.Scale(kDesignPageBottom)};
+}
+
+void TWebStatusBar::Reserve() {
+    if (!m_reserveFor) return;
+    const std::vector<std::string> texts = std::exchange(m_reserveFor, {})();
+    // Measured in one call to the page: a locale's samples are many.
+    std::string lines;
+    for (const std::string& text : texts) {
+        if (!lines.empty()) lines += '\n';
+        lines += text;
+    }
+    const double widest = kv_widest(Handle(), lines.c_str());
+    // The text's margins in the status line, and a little room after it, which its last
+    // glyph's ink may reach into.
+    const TForm& form = Control().Form();
+    const int needed = static_cast<int>(std::ceil(widest)) + form.Scale(2 + 2 + 2);
+    WebOf<TWebForm>(form).ReserveClientWidth(needed);
 }
 
 }  // namespace web
@@ -82,6 +100,8 @@ std::string TStatusBar::SimpleText() const { return WebOf<web::TWebStatusBar>(*t
 
 void TStatusBar::SetSimpleText(const std::string& text) {
     auto& bar = WebOf<web::TWebStatusBar>(*this);
+    // Never a text before its room: a completion typed before the first frame's work ran.
+    bar.Reserve();
     if (bar.Text() != text) bar.m_textChanged = true;
     bar.SetText(text);
 }
@@ -101,19 +121,12 @@ void TStatusBar::Announce(const std::string& message) {
     if (!rest.empty()) kv_announce(rest.c_str());
 }
 
-void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
+void TStatusBar::ReserveWidthFor(const TTextsSource& texts) {
     auto& bar = WebOf<web::TWebStatusBar>(*this);
-    // Measured in one call to the page: a locale's samples are many.
-    std::string lines;
-    for (const std::string& text : texts) {
-        if (!lines.empty()) lines += '\n';
-        lines += text;
-    }
-    const double widest = kv_widest(bar.Handle(), lines.c_str());
-    // The text's margins in the status line, and a little room after it, which its last
-    // glyph's ink may reach into.
-    const int needed = static_cast<int>(std::ceil(widest)) + Form().Scale(2 + 2 + 2);
-    WebOf<web::TWebForm>(Form()).ReserveClientWidth(needed);
+    bar.m_reserveFor = texts;
+    // The status line is empty at start: the first frame need not wait for the time format
+    // and the measuring of every sample (most of a start's work in the browser).
+    WebOf<web::TWebForm>(Form()).AfterFirstFrame([&bar] { bar.Reserve(); });
 }
 
 }  // namespace korvella::platform

@@ -106,8 +106,13 @@ public:
     void Place(const TRect& rect) override;
     [[nodiscard]] TRect ClientRect() const override;
 
-    // Shows the form: its elements in the designed tab order, then the first focus.
+    // Shows the form: its elements in the designed tab order, then the first focus; what waits
+    // for the first frame runs once it is drawn.
     void Show();
+    // Runs `call` once the form's first frame is on the screen (soon, when it already is):
+    // work the first frame need not wait for.
+    void AfterFirstFrame(TNotifyEvent call);
+    [[nodiscard]] bool FirstFrameDrawn() const noexcept { return m_drawn; }
     // The client area is never narrower than `width` (a status text that must show whole).
     void ReserveClientWidth(int width);
 
@@ -117,6 +122,8 @@ private:
     TForm& m_form;
     int m_reservedWidth = 0;
     bool m_shown = false;
+    bool m_drawn = false;
+    std::vector<TNotifyEvent> m_afterFirstFrame{};
 };
 
 class TWebLabel final : public TWebImpl, public TLabelImpl {
@@ -196,7 +203,10 @@ class TWebStatusBar final : public TWebImpl {
 public:
     TWebStatusBar(TStatusBar& bar, int parentHandle)
         : TWebImpl(bar, TKind::StatusBar, parentHandle) {}
+    // Opens the form for the widest of the texts to be reserved for, if that is still to do.
+    void Reserve();
     bool m_textChanged = false;
+    TTextsSource m_reserveFor{};
 };
 
 class TWebImage final : public TWebImpl {
@@ -206,6 +216,9 @@ public:
     // Draws the drawing made for the page's density.
     void Draw();
     TPicture m_picture{};
+
+private:
+    bool m_drawQueued = false;
 };
 
 class TWebSpinEdit final : public TWebImpl {

@@ -14,6 +14,20 @@ void TWebImage::Place(const TRect& rect) {
 
 void TWebImage::Draw() {
     if (m_picture.empty()) return;
+    // The browser decodes a drawing apart from the page, so a picture is never in the first
+    // frame: its bytes are handed over once that frame is on the screen, not before.
+    auto& page = WebOf<TWebForm>(Control().Form());
+    if (!page.FirstFrameDrawn()) {
+        if (m_drawQueued) return;
+        m_drawQueued = true;
+        page.AfterFirstFrame([handle = Handle()] {
+            auto* image = dynamic_cast<TWebImage*>(ImplOfHandle(handle));
+            if (image == nullptr) return;
+            image->m_drawQueued = false;
+            image->Draw();
+        });
+        return;
+    }
     // The designed size carried by the form's scaling and the page's device pixel ratio, in
     // device pixels (halves up): the drawing made for it is copied pixel for pixel; with none,
     // the nearest larger one (else the largest) is scaled smoothly.

@@ -42,6 +42,14 @@ std::map<int, TPosted>& Posted() {
     return posted;
 }
 
+// Keeps `call` for the page to make due (kv_post, kv_post_after_frame): its id.
+int Post(const TForm& form, TNotifyEvent call) {
+    static int next = 0;
+    const int id = ++next;
+    Posted()[id] = TPosted{&form, std::move(call)};
+    return id;
+}
+
 }  // namespace
 
 std::string CssColour(TColor color) {
@@ -191,7 +199,24 @@ void TWebForm::Show() {
     ForEachControl(m_form, appendChildren);
     kv_append(0, Handle());
     if (m_firstFocus != nullptr) m_firstFocus->SetFocus();
-    kv_ready();
+    kv_post_after_frame(Post(m_form, [this] {
+        m_drawn = true;
+        // Calls may add calls; each runs once.
+        for (std::size_t i = 0; i < m_afterFirstFrame.size(); ++i) {
+            const TNotifyEvent call = std::exchange(m_afterFirstFrame[i], {});
+            if (call) call();
+        }
+        m_afterFirstFrame.clear();
+        kv_ready();
+    }));
+}
+
+void TWebForm::AfterFirstFrame(TNotifyEvent call) {
+    if (m_drawn) {
+        m_form.PostCall(std::move(call));
+        return;
+    }
+    m_afterFirstFrame.push_back(std::move(call));
 }
 
 }  // namespace web
@@ -244,12 +269,7 @@ void TForm::SetActiveControl(TControl* control) {
 
 bool TForm::Active() const { return kv_has_focus() != 0; }
 
-void TForm::PostCall(TNotifyEvent call) {
-    static int next = 0;
-    const int id = ++next;
-    web::Posted()[id] = web::TPosted{this, std::move(call)};
-    kv_post(id);
-}
+void TForm::PostCall(TNotifyEvent call) { kv_post(web::Post(*this, std::move(call))); }
 
 // ---- TApplication ----
 

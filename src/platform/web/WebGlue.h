@@ -39,6 +39,8 @@ void kv_draw_png(int handle, const std::uint8_t* png, std::size_t size, int devi
                  int deviceHeight);
 double kv_device_ratio();
 void kv_post(int id);
+// The same once the next frame is on the screen.
+void kv_post_after_frame(int id);
 int kv_has_focus();
 void kv_append(int parent, int child);
 void kv_announce(const char* text);

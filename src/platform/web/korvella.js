@@ -557,6 +557,17 @@ mergeInto(LibraryManager.library, {
   kv_post__deps: ['$KV'],
   kv_post: function (id) { setTimeout(function () { KV.call(0, 9, id); }, 0); },
 
+  kv_post_after_frame__deps: ['$KV'],
+  kv_post_after_frame: function (id) {
+    // A task queued from the frame's animation callback runs once that frame is painted; a
+    // message runs sooner than a timer would.
+    requestAnimationFrame(function () {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function () { KV.call(0, 9, id); };
+      channel.port2.postMessage(0);
+    });
+  },
+
   kv_has_focus: function () { return document.hasFocus() ? 1 : 0; },
 
   kv_append__deps: ['$KV'],

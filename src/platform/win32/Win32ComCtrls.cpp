@@ -1,5 +1,6 @@
 // The page control, its pages and the status bar on the common controls.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/ComCtrls.h"
@@ -239,8 +240,15 @@ public:
     [[nodiscard]] const std::string& Text() const noexcept { return m_text; }
     void SetText(const std::string& text) {
         m_text = text;
-        SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID,
-                     reinterpret_cast<LPARAM>(Widen(text).c_str()));
+        const std::wstring wide = Widen(text);
+        if (!win32::Covers(m_fallback ? m_fallback.get() : Font(), wide)) Cover();
+        SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
+
+    void ApplyFont(HFONT font) override {
+        m_fallback.reset();
+        TWindow::ApplyFont(font);
+        Cover();
     }
 
     void Announce(const std::string& message) {
@@ -253,12 +261,26 @@ public:
 
     void Reserve(std::span<const std::string> texts) {
         m_reserved.assign(texts.begin(), texts.end());
+        Cover();
         Reserve();
     }
 
     void DensityChanged() override { Reserve(); }
 
 private:
+    // The status texts in the user's locale may hold a script the form's face lacks (Arabic's
+    // "م" after the time in ar-EG): the line is then drawn, and measured, in a face that has
+    // every character of the reserved texts and the one on show, so none draws as an empty box.
+    void Cover() {
+        std::wstring needed = Widen(m_text);
+        for (const std::string& text : m_reserved) needed += Widen(text);
+        const HFONT font = Font();
+        if (m_fallback && win32::Covers(m_fallback.get(), needed)) return;
+        m_fallback = win32::FallbackFor(font, needed);
+        SendMessageW(Handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(m_fallback ? m_fallback.get() : font), TRUE);
+    }
+
     // Opens the form just wide enough for the widest reserved text to show whole in the
     // simple text's area: between the borders, clear of the size grip.
     void Reserve() {
@@ -285,6 +307,7 @@ private:
 
     std::string m_text;
     std::vector<std::string> m_reserved;
+    win32::TGdi<HFONT> m_fallback;
     std::unique_ptr<TAutomation> m_automation;
 };
 
@@ -346,8 +369,8 @@ void TStatusBar::SetSimpleText(const std::string& text) { StatusWindow(*this).Se
 
 void TStatusBar::Announce(const std::string& message) { StatusWindow(*this).Announce(message); }
 
-void TStatusBar::ReserveWidthFor(std::span<const std::string> texts) {
-    StatusWindow(*this).Reserve(texts);
+void TStatusBar::ReserveWidthFor(const TTextsSource& texts) {
+    StatusWindow(*this).Reserve(texts());
 }
 
 }  // namespace korvella::platform

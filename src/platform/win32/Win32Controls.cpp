@@ -85,6 +85,53 @@ TGdi<HFONT> NarrowedToFit(HFONT font, std::wstring_view text, int room) {
     return narrowed;
 }
 
+bool Covers(HFONT font, std::wstring_view text) {
+    if (text.empty()) return true;
+    HDC dc = MeasuringDc();
+    const TSelection selected(dc, font);
+    std::vector<WORD> glyphs(text.size());
+    if (GetGlyphIndicesW(dc, text.data(), static_cast<int>(text.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return true;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        // The halves of a character beyond the basic plane have no glyph of their own.
+        if (glyphs[i] == 0xFFFF && (text[i] < 0xD800 || text[i] >= 0xE000)) return false;
+    return true;
+}
+
+TGdi<HFONT> FallbackFor(HFONT font, std::wstring_view text) {
+    if (Covers(font, text)) return nullptr;
+    LOGFONTW wanted{};
+    GetObjectW(font, sizeof wanted, &wanted);
+    const auto face = [&wanted, text](std::wstring_view name) -> TGdi<HFONT> {
+        LOGFONTW candidate = wanted;
+        candidate.lfCharSet = DEFAULT_CHARSET;
+        const std::size_t length = std::min<std::size_t>(name.size(), LF_FACESIZE - 1);
+        std::copy_n(name.data(), length, candidate.lfFaceName);
+        candidate.lfFaceName[length] = L'\0';
+        TGdi<HFONT> made(CreateFontIndirectW(&candidate));
+        return made && Covers(made.get(), text) ? std::move(made) : nullptr;
+    };
+    // The user interface faces Windows has for many scripts, then every face installed.
+    for (const wchar_t* name : {L"Segoe UI", L"Tahoma", L"Microsoft Sans Serif", L"Arial"})
+        if (TGdi<HFONT> found = face(name)) return found;
+    std::vector<std::wstring> names;
+    LOGFONTW any{};
+    any.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(
+        MeasuringDc(), &any,
+        [](const LOGFONTW* found, const TEXTMETRICW*, DWORD, LPARAM list) -> int {
+            // Faces named with "@" are the vertical forms of East Asian ones.
+            if (found->lfFaceName[0] != L'@')
+                reinterpret_cast<std::vector<std::wstring>*>(list)->emplace_back(found->lfFaceName);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&names), 0);
+    for (const std::wstring& name : names)
+        if (TGdi<HFONT> found = face(name)) return found;
+    return nullptr;
+}
+
 COLORREF ColorRef(TColor color) {
     if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFF));
     return RGB(RedOf(color), GreenOf(color), BlueOf(color));

@@ -105,6 +105,12 @@ private:
 // fifths of its width (narrower reads badly); nothing when it fits as it is. The design face is
 // missing on some systems, and a wider substitute would run into the frames drawn around the text.
 [[nodiscard]] TGdi<HFONT> NarrowedToFit(HFONT font, std::wstring_view text, int room);
+// Whether `font` has a glyph for every character of `text` (else some draw as empty boxes).
+[[nodiscard]] bool Covers(HFONT font, std::wstring_view text);
+// `font` in another face, of the same size and weight, that has every character of `text`;
+// nothing when `font` has them already, or no face installed does. The face first tried is
+// one of the system's own, which cover most scripts, then every face installed, in turn.
+[[nodiscard]] TGdi<HFONT> FallbackFor(HFONT font, std::wstring_view text);
 // A colour of the platform resolved for the user's theme.
 [[nodiscard]] COLORREF ColorRef(TColor color);
 // Whether the user has a high-contrast theme on.

@@ -1,11 +1,23 @@
 // The form and the application on Win32.
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "platform/ComCtrls.h"
+#include "platform/Keys.h"
 #include "platform/win32/Resources.h"
 #include "platform/win32/Win32Controls.h"
+
+// What std::terminate runs unless told otherwise. The run-time's own prints the exception's
+// type, for which it takes the whole C++ demangler (44 KB) into the static .exe; by the time the
+// program terminates, Fatal has said on one line where and why, so this one only ends it. (The
+// .exe is linked statically, so this definition stands in for the run-time's.)
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl58-cpp)
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl58-cpp)
 
 namespace korvella::platform {
 
