@@ -29,12 +29,12 @@ constexpr std::array<double, 256> kLinear = [] {
     std::array<double, 256> table{};
     for (std::size_t channel = 0; channel < table.size(); ++channel) {
         const double c = static_cast<double>(channel) / 255.0;
-        table[channel] = c <= 0.04045 ? c / 12.92 : PowerTwoPointFour((c + 0.055) / 1.055);
+        table.at(channel) = c <= 0.04045 ? c / 12.92 : PowerTwoPointFour((c + 0.055) / 1.055);
     }
     return table;
 }();
 
-double Linear(int channel) noexcept { return kLinear[static_cast<std::size_t>(channel & 0xFF)]; }
+double Linear(int channel) noexcept { return kLinear.at(static_cast<std::size_t>(channel & 0xFF)); }
 
 int Mixed(int from, int to, double t) noexcept {
     return static_cast<int>(std::lround(from + (to - from) * t));

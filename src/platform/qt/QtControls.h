@@ -106,7 +106,7 @@ private:
     int m_reservedWidth = 0;
     qreal m_devicePixelRatio = 1.0;
     // Outer size less client size; null while no frame is known.
-    QSize m_frame;
+    QSize m_frame{0, 0};
 };
 
 class TQtLabel final : public QLabel, public TQtImpl, public TLabelImpl {

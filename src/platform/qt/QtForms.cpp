@@ -123,7 +123,9 @@ QSize TQtForm::DesignSize() const {
 }
 
 void TQtForm::MeasureFrame() {
-    if (!testAttribute(Qt::WA_Mapped)) return;
+    // An X window manager's frame is its own, around the window; Wayland's decorations are
+    // drawn by Qt inside the surface, and the offscreen platform's frame is made up.
+    if (!testAttribute(Qt::WA_Mapped) || QGuiApplication::platformName() != u"xcb") return;
     const QSize frame = frameGeometry().size() - size();
     if (frame == m_frame || frame.width() < 0 || frame.height() < 0) return;
     // The window keeps the designed outer size unless the user has sized it already.
