@@ -23,16 +23,19 @@ constexpr double PowerTwoPointFour(double x) noexcept {
     return square * root;
 }
 
-// sRGB's decoding of each channel value, worked out when the program is built: start-up then
-// touches none of the maths library's power tables.
-constexpr std::array<double, 256> kLinear = [] {
+// sRGB's decoding of each channel value.
+constexpr std::array<double, 256> LinearTable() noexcept {
     std::array<double, 256> table{};
-    for (std::size_t channel = 0; channel < table.size(); ++channel) {
+    for (std::size_t channel = 0; channel != table.size(); ++channel) {
         const double c = static_cast<double>(channel) / 255.0;
         table.at(channel) = c <= 0.04045 ? c / 12.92 : PowerTwoPointFour((c + 0.055) / 1.055);
     }
     return table;
-}();
+}
+
+// Worked out when the program is built: start-up then touches none of the maths library's
+// power tables.
+constexpr std::array<double, 256> kLinear = LinearTable();
 
 double Linear(int channel) noexcept { return kLinear.at(static_cast<std::size_t>(channel & 0xFF)); }
 

@@ -60,7 +60,7 @@ public:
         wl_registry_listener listener{global, removed};
         // wl_display_get_registry and wl_registry_add_listener, as the protocol header
         // spells them over the library's proxy calls.
-        // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast)
+        // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast,cppcoreguidelines-pro-type-vararg)
         auto* proxy = reinterpret_cast<wl_proxy*>(display);
         auto* registry = reinterpret_cast<wl_registry*>(m_marshal(
             proxy, WL_DISPLAY_GET_REGISTRY, m_registryInterface, m_version(proxy), 0, nullptr));
@@ -68,7 +68,7 @@ public:
         if (registry != nullptr) {
             auto* registryProxy = reinterpret_cast<wl_proxy*>(registry);
             m_addListener(registryProxy, reinterpret_cast<void (**)(void)>(&listener), &search);
-            // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+            // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast,cppcoreguidelines-pro-type-vararg)
             if (m_roundtrip(display) >= 0) answer = search.Found;
             m_destroy(registryProxy);
         }
