@@ -23,15 +23,14 @@ class TWaylandClient {
 public:
     TWaylandClient() : m_library(dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL)) {
         if (m_library == nullptr) return;
-        Bind(m_connect, "wl_display_connect");
-        Bind(m_disconnect, "wl_display_disconnect");
-        Bind(m_roundtrip, "wl_display_roundtrip");
-        Bind(m_marshal, "wl_proxy_marshal_flags");
-        Bind(m_version, "wl_proxy_get_version");
-        Bind(m_addListener, "wl_proxy_add_listener");
-        Bind(m_destroy, "wl_proxy_destroy");
         m_registryInterface =
             static_cast<const wl_interface*>(dlsym(m_library, "wl_registry_interface"));
+        m_usable =
+            Bind(m_connect, "wl_display_connect") && Bind(m_disconnect, "wl_display_disconnect") &&
+            Bind(m_roundtrip, "wl_display_roundtrip") &&
+            Bind(m_marshal, "wl_proxy_marshal_flags") && Bind(m_version, "wl_proxy_get_version") &&
+            Bind(m_addListener, "wl_proxy_add_listener") && Bind(m_destroy, "wl_proxy_destroy") &&
+            m_registryInterface != nullptr;
     }
     ~TWaylandClient() {
         if (m_library != nullptr) dlclose(m_library);
@@ -39,11 +38,7 @@ public:
     TWaylandClient(const TWaylandClient&) = delete;
     TWaylandClient& operator=(const TWaylandClient&) = delete;
 
-    [[nodiscard]] bool Usable() const noexcept {
-        return m_connect != nullptr && m_disconnect != nullptr && m_roundtrip != nullptr &&
-               m_marshal != nullptr && m_version != nullptr && m_addListener != nullptr &&
-               m_destroy != nullptr && m_registryInterface != nullptr;
-    }
+    [[nodiscard]] bool Usable() const noexcept { return m_usable; }
 
     // Whether the compositor announces `wanted` among its globals; nullopt when there is no
     // compositor to ask or it did not answer.
@@ -82,10 +77,12 @@ private:
         bool Found;
     };
 
+    // Whether the library has `name`.
     template <typename F>
-    void Bind(F& function, const char* name) {
+    bool Bind(F& function, const char* name) {
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's one way
         function = reinterpret_cast<F>(dlsym(m_library, name));
+        return function != nullptr;
     }
 
     void* m_library;
@@ -97,6 +94,7 @@ private:
     decltype(&wl_proxy_add_listener) m_addListener = nullptr;
     decltype(&wl_proxy_destroy) m_destroy = nullptr;
     const wl_interface* m_registryInterface = nullptr;
+    bool m_usable = false;
 };
 
 // Whether the compositor offers to draw the title bars of Wayland windows itself: it
