@@ -18,6 +18,8 @@ test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 li
 # setxkbmap for the keyboard-layout tests; the GTK platform theme GNOME uses, for the screen
 # reader's tests under it.
 test_packages+=(x11-xkb-utils qt6-gtk-platformtheme)
+# A window manager that frames the window, for the outer-size test.
+test_packages+=(openbox)
 # Dark and light GTK themes and qt6ct for the colour and style tests; fonts for the Arabic and
 # Japanese time stamps.
 test_packages+=(gnome-themes-extra qt6ct fonts-kacst fonts-ipafont-gothic)

@@ -2,15 +2,42 @@
 #include "platform/Graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace korvella::platform {
 namespace {
 
-double Linear(int channel) noexcept {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+// x to the power 2.4, for x in (0, 1]: x squared times the fifth root of x squared, the root
+// by Newton's method from above, where it falls to the root without overshooting.
+constexpr double PowerTwoPointFour(double x) noexcept {
+    const double square = x * x;
+    double root = 1.0;
+    for (int i = 0; i < 100; ++i) {
+        const double fourth = root * root * root * root;
+        const double next = root - (fourth * root - square) / (5.0 * fourth);
+        if (next >= root) break;
+        root = next;
+    }
+    return square * root;
 }
+
+// sRGB's decoding of each channel value.
+constexpr std::array<double, 256> LinearTable() noexcept {
+    std::array<double, 256> table{};
+    for (std::size_t channel = 0; channel != table.size(); ++channel) {
+        const double c = static_cast<double>(channel) / 255.0;
+        table.at(channel) = c <= 0.04045 ? c / 12.92 : PowerTwoPointFour((c + 0.055) / 1.055);
+    }
+    return table;
+}
+
+// Worked out when the program is built: start-up then touches none of the maths library's
+// power tables.
+constexpr std::array<double, 256> kLinear = LinearTable();
+
+double Linear(int channel) noexcept { return kLinear.at(static_cast<std::size_t>(channel & 0xFF)); }
 
 int Mixed(int from, int to, double t) noexcept {
     return static_cast<int>(std::lround(from + (to - from) * t));

@@ -3,6 +3,7 @@
 // for).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -109,6 +110,16 @@ TEST(ReadableOn, ContrastIsWcags) {
     EXPECT_DOUBLE_EQ(ContrastRatio(clBlue, clBlue), 1.0);
     EXPECT_NEAR(ContrastRatio(clBlue, clWhite), 8.592, 0.001);
     EXPECT_NEAR(RelativeLuminance(RgbColor(118, 118, 118)), 0.1812, 0.0001);
+}
+
+TEST(ReadableOn, LuminanceDecodesEveryChannelValueAsSrgbDoes) {
+    // A grey's luminance is its channels' decoded value: every one of the 256, against the
+    // sRGB formula worked out here with the maths library.
+    for (int c = 0; c < 256; ++c) {
+        const double v = c / 255.0;
+        const double expected = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        EXPECT_NEAR(RelativeLuminance(RgbColor(c, c, c)), expected, 1e-12) << "channel " << c;
+    }
 }
 
 // ---- The drawing for a density ----

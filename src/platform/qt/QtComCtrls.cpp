@@ -91,10 +91,12 @@ private:
 // form's density, so that the whole timing message fits the designed width. Qt's default font
 // is 9 points and may resolve to a monospace face where only a few fonts are installed.
 QFont StatusFont(const TForm& form) {
-    QFont font(QString::fromLatin1(kSubstituteFace));
+    // The substitute face at the form's size (the design size carried to its density). A font
+    // equal to the form's in every attribute shares its loaded face: another style hint alone
+    // would load the same face once more.
+    QFont font = WidgetOf(form).font();
+    font.setFamily(QString::fromLatin1(kSubstituteFace));
     font.setStyleHint(QFont::SansSerif);
-    // The form's font is the design size carried to its density.
-    font.setPixelSize(WidgetOf(form).font().pixelSize());
     return font;
 }
 

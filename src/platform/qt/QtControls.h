@@ -95,6 +95,8 @@ private:
     void ApplyTabOrder();
     // The designed client size at the form's density, also the least the window may be.
     [[nodiscard]] QSize DesignSize() const;
+    // The window manager's frame, read from the window once it is framed.
+    void MeasureFrame();
     // On another monitor: the same size as the user sees it, at that monitor's density.
     void ScreenChanged();
 
@@ -103,6 +105,8 @@ private:
     bool m_tabOrderApplied = false;
     int m_reservedWidth = 0;
     qreal m_devicePixelRatio = 1.0;
+    // Outer size less client size; null while no frame is known.
+    QSize m_frame{0, 0};
 };
 
 class TQtLabel final : public QLabel, public TQtImpl, public TLabelImpl {

@@ -78,7 +78,8 @@ QImage ImageOf(const TBitmap& bitmap) {
 
 namespace {
 
-// The designed outer size less the frame Qt's client size leaves out, in design pixels.
+// The frame the design was drawn with, in design pixels: the client area it leaves is the
+// one the controls were laid out in, kept where no window manager frames the window.
 constexpr int kDesignFrameWidth = 8;
 constexpr int kDesignFrameHeight = 28;
 
@@ -107,10 +108,31 @@ TQtForm::~TQtForm() { Detach(); }
 void TQtForm::Detach() { disconnect(m_focusConnection); }
 
 QSize TQtForm::DesignSize() const {
-    // Qt sizes the client area; the frame is the window manager's.
+    // Qt sizes the client area; the frame is the window manager's, known once it framed the
+    // window.
     const TRect& design = m_form.DesignBounds();
-    return QSize(m_form.Scale(design.Width - kDesignFrameWidth),
-                 m_form.Scale(design.Height - kDesignFrameHeight));
+    const QSize laidOut(m_form.Scale(design.Width - kDesignFrameWidth),
+                        m_form.Scale(design.Height - kDesignFrameHeight));
+    const QSize inFrame(m_form.Scale(design.Width) - m_frame.width(),
+                        m_form.Scale(design.Height) - m_frame.height());
+    // A frame thicker than the design's would squeeze the controls: the window grows instead.
+    if (m_frame.isNull() || inFrame.width() < laidOut.width() ||
+        inFrame.height() < laidOut.height())
+        return laidOut;
+    return inFrame;
+}
+
+void TQtForm::MeasureFrame() {
+    // An X window manager's frame is its own, around the window; Wayland's decorations are
+    // drawn by Qt inside the surface, and the offscreen platform's frame is made up.
+    if (!testAttribute(Qt::WA_Mapped) || QGuiApplication::platformName() != u"xcb") return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == m_frame || frame.width() < 0 || frame.height() < 0) return;
+    // The window keeps the designed outer size unless the user has sized it already.
+    const QSize before = DesignSize().expandedTo(QSize(m_reservedWidth, 0));
+    m_frame = frame;
+    setMinimumSize(DesignSize());
+    if (size() == before) resize(DesignSize().expandedTo(QSize(m_reservedWidth, 0)));
 }
 
 void TQtForm::Place(const TRect& rect) {
@@ -126,7 +148,21 @@ void TQtForm::Place(const TRect& rect) {
 bool TQtForm::event(QEvent* event) noexcept {
     return Guarded("TQtForm::event", [&] {
         const bool handled = QWidget::event(event);
-        if (event->type() == QEvent::ScreenChangeInternal) ScreenChanged();
+        switch (event->type()) {
+            case QEvent::ScreenChangeInternal:
+                ScreenChanged();
+                break;
+            // A window manager's frame arrives with the window's first place and size, or
+            // later, when it frames a window already shown.
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Paint:
+            case QEvent::WindowActivate:
+                MeasureFrame();
+                break;
+            default:
+                break;
+        }
         return handled;
     });
 }
@@ -281,8 +317,12 @@ void TForm::SetFont(const std::string& name, int points) {
     // The design face ("MS Sans Serif") is not on Linux: its substitute, at the design size
     // carried to the form's density.
     QFont font;
-    font.setFamily(name == "MS Sans Serif" ? QString::fromLatin1(qt::kSubstituteFace)
-                                           : qt::ToQt(name));
+    if (name == "MS Sans Serif") {
+        font.setFamily(QString::fromLatin1(qt::kSubstituteFace));
+        font.setStyleHint(QFont::SansSerif);
+    } else {
+        font.setFamily(qt::ToQt(name));
+    }
     font.setPixelSize(
         static_cast<int>(std::lround(static_cast<double>(points) * m_pixelsPerInch / 72.0)));
     ImplOf<TQtForm>(*this).setFont(font);
