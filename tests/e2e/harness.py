@@ -10,6 +10,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xvfb as xvfb_server  # noqa: E402
+
 BINARY = os.environ.get("KORVELLA_BINARY", "")
 
 
@@ -127,51 +130,15 @@ class Display:
         os.environ["WAYLAND_DISPLAY"] = socket
 
     def _start_xvfb(self):
-        # KORVELLA_TEST_DISPLAYS ("100-199") keeps the servers to display numbers a machine
-        # has free for them; without it Xvfb takes the first free number itself.
-        wanted = os.environ.get("KORVELLA_TEST_DISPLAYS", "").strip()
-        if not wanted:
-            return self._start_xvfb_on(None)
-        m = re.fullmatch(r"(\d+)(?:-(\d+))?", wanted)
-        if m is None:
-            _fail_setup("KORVELLA_TEST_DISPLAYS must be N or N-M (got %r)" % wanted)
-        first, last = int(m.group(1)), int(m.group(2) or m.group(1))
-        for number in range(first, last + 1):
-            if self._start_xvfb_on(number):
-                return None
-        _fail_setup("no free display in %s" % wanted)
-
-    def _start_xvfb_on(self, number):
-        """Starts Xvfb on display `number` (None: any free one); False when that one is taken."""
-        read_fd, write_fd = os.pipe()
-        command = ["Xvfb"] + ([":%d" % number] if number is not None else []) + [
-            "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % self.size,
-            "-nolisten", "tcp", "-dpi", str(self.dpi), "-noreset"]
-        xvfb = subprocess.Popen(command, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        written = b""
-        deadline = time.monotonic() + 20
-        while not written.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                break
-            written += chunk
-        os.close(read_fd)
-        if not written.strip():
-            if xvfb.poll() is None:
-                xvfb.kill()
-            xvfb.wait()
-            if number is not None:
-                return False
-            _fail_setup("Xvfb did not start")
+        xvfb, name = xvfb_server.start(
+            ["-screen", "0", "%dx%dx24" % self.size, "-nolisten", "tcp", "-dpi", str(self.dpi),
+             "-noreset"], _fail_setup)
         self._procs.append(xvfb)
-        os.environ["DISPLAY"] = ":" + written.decode().strip()
+        os.environ["DISPLAY"] = name
         os.environ.pop("WAYLAND_DISPLAY", None)
         if self.dpi != 96:
             subprocess.run(["xrdb", "-nocpp", "-merge"], input=b"Xft.dpi: %d\n" % self.dpi,
                            check=True)
-        return True
 
     def close(self):
         for proc in reversed(self._procs):

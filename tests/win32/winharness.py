@@ -13,6 +13,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xvfb as xvfb_server  # noqa: E402
+
 EXE = os.environ.get("KORVELLA_EXE", "")
 PROBE = os.environ.get("KORVELLA_PROBE", "")
 TITLE = "Korvella v1.0"
@@ -184,41 +187,11 @@ class Session:
         self.probe = Probe(self.env)
 
     def _start_xvfb(self):
-        """An Xvfb of its own; its display name. KORVELLA_TEST_DISPLAYS ("280-299", or one
-        number) keeps it to the display numbers the machine has free for tests; without it Xvfb
-        takes the first free number itself."""
-        wanted = os.environ.get("KORVELLA_TEST_DISPLAYS", "").strip()
-        if not wanted:
-            numbers = [None]
-        else:
-            m = re.fullmatch(r"(\d+)(?:-(\d+))?", wanted)
-            if m is None:
-                _fail_setup("KORVELLA_TEST_DISPLAYS must be N or N-M (got %r)" % wanted)
-            numbers = range(int(m.group(1)), int(m.group(2) or m.group(1)) + 1)
-        for number in numbers:
-            read_fd, write_fd = os.pipe()
-            xvfb = subprocess.Popen(["Xvfb"] + ([] if number is None else [":%d" % number])
-                                    + ["-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
-                                       "-nolisten", "tcp", "-noreset"],
-                                    pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-            os.close(write_fd)
-            written = b""
-            deadline = time.monotonic() + 20
-            while not written.endswith(b"\n") and time.monotonic() < deadline:
-                chunk = os.read(read_fd, 16)
-                if not chunk:
-                    break
-                written += chunk
-            os.close(read_fd)
-            if written.strip():
-                self._servers.append(xvfb)
-                return ":" + written.decode().strip()
-            # That number is taken (or Xvfb failed): try the next.
-            if xvfb.poll() is None:
-                xvfb.kill()
-            xvfb.wait()
-        _fail_setup("Xvfb did not start" + (" on a display in %s" % wanted if wanted else ""))
+        """An Xvfb of its own (tests/support/xvfb.py); its display name."""
+        xvfb, name = xvfb_server.start(["-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                        "-noreset"], _fail_setup)
+        self._servers.append(xvfb)
+        return name
 
     def run(self, args, check=True, timeout=60, input_bytes=None):
         result = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout,

@@ -8,18 +8,14 @@
 #include <string>
 
 #include "platform/qt/QtWidgets.h"
+#include "support/Rows.h"
 #include "window/Unit1.h"
 
 using korvella::platform::qt::test::W;
+using korvella::test::Row;
 using korvella::window::TForm1;
 
 namespace {
-
-std::string Row(int count) {
-    std::string row;
-    for (int i = 0; i < count; ++i) row += std::to_string((i * 389 + 7) % 1000) + ".";
-    return row;
-}
 
 QImage Shown(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -7,19 +7,14 @@
 #include <string>
 
 #include "platform/qt/QtWidgets.h"
+#include "support/Rows.h"
 #include "window/Unit1.h"
 
 using korvella::platform::qt::test::W;
+using korvella::test::Row;
 using korvella::window::TForm1;
 
 namespace {
-
-// A row of `count` numbers, of one, two and three digits.
-std::string Row(int count) {
-    std::string row;
-    for (int i = 0; i < count; ++i) row += std::to_string((i * 389 + 7) % 1000) + ".";
-    return row;
-}
 
 // How many characters the first `numbers` numbers of `row` take, full stops included.
 int PrefixLength(const std::string& row, int numbers) {
