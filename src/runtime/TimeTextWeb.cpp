@@ -13,7 +13,7 @@
 // Intl does, to the browser's default.
 extern "C" char* kv_format_time(const char* locale, int hour, int minute, int second);
 // The same for every hour with every minute, the seconds the same, one a line.
-extern "C" char* kv_time_samples(const char* locale);
+extern "C" char* kv_time_samples(const char* locale, const char* minutes);
 
 namespace korvella::runtime {
 namespace {
@@ -33,15 +33,18 @@ std::string FormatLongTime(const std::tm& when, const char* localeName) {
 }
 
 std::vector<std::string> LongTimeSamples(const char* localeName) {
-    // The page writes every hour with every minute (the seconds the same), hour by hour, in
-    // one call; of those, the times TimeSamples.h lists are kept: Intl writes numbers digit by
-    // digit, and the time asked of it names no zone.
-    const std::string lines = Adopt(kv_time_samples(localeName));
+    // The page writes every hour with each sample minute (the seconds the same) in one call,
+    // one a line: Intl writes numbers digit by digit, and the time asked of it names no zone.
+    // Which minutes: a mask of 60, '1' for a sample minute.
+    std::string minutes(60, '0');
+    for (int minute = 0; minute < 60; ++minute)
+        if (IsSampleMinute(minute)) minutes[static_cast<std::size_t>(minute)] = '1';
+    const std::string lines = Adopt(kv_time_samples(localeName, minutes.c_str()));
     std::vector<std::string> samples;
     std::size_t from = 0;
-    for (int line = 0; from <= lines.size(); ++line) {
+    while (from <= lines.size()) {
         const std::size_t to = std::min(lines.find('\n', from), lines.size());
-        if (IsSampleMinute(line % 60)) samples.emplace_back(lines, from, to - from);
+        samples.emplace_back(lines, from, to - from);
         from = to + 1;
     }
     KeepDistinct(samples);

@@ -595,14 +595,16 @@ mergeInto(LibraryManager.library, {
   },
 
   kv_time_samples__deps: ['$KV', 'malloc'],
-  kv_time_samples: function (locale) {
-    // Every hour with every minute, the seconds the same, one a line: in one call, as a start
-    // writes all of them.
+  kv_time_samples: function (locale, minutes) {
+    // Every hour with each minute the mask marks ('1'), the seconds the same, one a line: in
+    // one call, as a start writes all of them.
     var format = KV.timeFormat(UTF8ToString(locale));
+    var mask = UTF8ToString(minutes);
     var when = new Date();
     var lines = [];
     for (var hour = 0; hour < 24; ++hour) {
       for (var value = 0; value < 60; ++value) {
+        if (mask.charAt(value) !== '1') continue;
         when.setHours(hour, value, value, 0);
         lines.push(format.format(when));
       }
