@@ -43,6 +43,23 @@ inline constexpr const char* kSubstituteFace = "Liberation Sans";
 [[nodiscard]] QString ToQt(const std::string& text);
 [[nodiscard]] std::string FromQt(const QString& text);
 
+// A new line edit lays out its empty text in the application's font before it takes its
+// parent's. For that moment the application's font is the parent's, so that a start loads no
+// face it never shows (the desktop's, found by a fontconfig search through its family's
+// substitutes). The desktop's font is back afterwards, for the windows that use it (a context
+// menu).
+class TApplicationFontAs {
+public:
+    explicit TApplicationFontAs(const QWidget& parent);
+    ~TApplicationFontAs();
+    TApplicationFontAs(const TApplicationFontAs&) = delete;
+    TApplicationFontAs& operator=(const TApplicationFontAs&) = delete;
+
+private:
+    QFont m_old;
+    bool m_changed;
+};
+
 // What every control's widget is as well.
 class TQtImpl : public TControlImpl {
 public:

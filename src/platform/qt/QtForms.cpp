@@ -35,6 +35,16 @@ std::string FromQt(const QString& text) {
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
+TApplicationFontAs::TApplicationFontAs(const QWidget& parent)
+    : m_old(QGuiApplication::font()), m_changed(m_old != parent.font()) {
+    // QGuiApplication's, which leaves the widgets' own per-class fonts (menus, tips) as they are.
+    if (m_changed) QGuiApplication::setFont(parent.font());
+}
+
+TApplicationFontAs::~TApplicationFontAs() {
+    if (m_changed) QGuiApplication::setFont(m_old);
+}
+
 // ---- TQtImpl ----
 
 TQtImpl::TQtImpl(TControl& control, QWidget& widget) : m_control(control), m_widget(widget) {

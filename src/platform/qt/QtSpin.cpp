@@ -91,7 +91,9 @@ void TQtSpinEdit::wheelEvent(QWheelEvent* event) noexcept { event->ignore(); }
 }  // namespace qt
 
 TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<qt::TQtSpinEdit>(*this, qt::ParentWidget(parent)));
+    QWidget* parentWidget = qt::ParentWidget(parent);
+    const qt::TApplicationFontAs parentsFont(*parentWidget);
+    Attach(std::make_unique<qt::TQtSpinEdit>(*this, parentWidget));
     PublishLimits();
 }
 

@@ -520,7 +520,9 @@ TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
 // ---- TEdit ----
 
 TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<qt::TQtEdit>(*this, qt::ParentWidget(parent)));
+    QWidget* parentWidget = qt::ParentWidget(parent);
+    const qt::TApplicationFontAs parentsFont(*parentWidget);
+    Attach(std::make_unique<qt::TQtEdit>(*this, parentWidget));
 }
 
 std::string TEdit::Text() const { return FromQt(ImplOf<qt::TQtEdit>(*this).text()); }
