@@ -1,5 +1,6 @@
 #include "drill/DrillController.h"
 
+#include <string_view>
 #include <utility>
 
 #include "drill/Sentence.h"
@@ -46,7 +47,13 @@ void TDrillController::Finish() {
 
 std::string TDrillController::StatusText(const std::string& previousStamp,
                                          const std::string& lastStamp) {
-    return "You time is:" + previousStamp + "..." + lastStamp;
+    // Made once for each of a locale's many sample times at start: one allocation each.
+    constexpr std::string_view kLead = "You time is:";
+    constexpr std::string_view kBetween = "...";
+    std::string text;
+    text.reserve(kLead.size() + previousStamp.size() + kBetween.size() + lastStamp.size());
+    text.append(kLead).append(previousStamp).append(kBetween).append(lastStamp);
+    return text;
 }
 
 std::vector<std::string> TDrillController::WidestStatusTexts() {

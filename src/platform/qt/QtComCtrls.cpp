@@ -1,7 +1,7 @@
 // The Qt back end's page control, tab sheets and status bar.
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
+#include <QFontMetricsF>
 #include <QLayout>
 #include <QProxyStyle>
 #include <QStyleOptionFocusRect>
@@ -200,31 +200,19 @@ void TStatusBar::SetSimpleText(const std::string& text) {
 void TStatusBar::ReserveWidthFor(const TTextsSource& source) {
     const std::vector<std::string> texts = source();
     auto& bar = ImplOf<qt::TQtStatusBar>(*this);
-    const QFontMetrics metrics(bar.m_text->font());
-    // Laying out every text would cost the start milliseconds (a locale's time samples are
-    // many): each is ranked by the sum of its characters' advances, and only the few widest
-    // are laid out whole, which takes kerning and shaping into account.
+    const QFont& font = bar.m_text->font();
+    const QFontMetricsF advances(font);
+    // The few that can be the widest are laid out whole, which takes kerning and shaping into
+    // account.
     constexpr std::size_t kMeasuredWhole = 16;
-    QHash<char16_t, int> advances;
-    std::vector<std::pair<int, QString>> ranked;
-    ranked.reserve(texts.size());
-    for (const std::string& text : texts) {
-        QString q = ToQt(text);
-        int sum = 0;
-        for (const QChar c : q) {
-            auto it = advances.constFind(c.unicode());
-            if (it == advances.constEnd())
-                it = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
-            sum += *it;
-        }
-        ranked.emplace_back(sum, std::move(q));
-    }
-    const std::size_t measured = std::min(kMeasuredWhole, ranked.size());
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(measured),
-                      ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const std::vector<std::size_t> candidates = WidestCandidates(
+        texts,
+        [&](char32_t c) { return advances.horizontalAdvance(QString::fromUcs4(&c, 1)); },
+        kMeasuredWhole);
+    const QFontMetrics metrics(font);
     int widest = 0;
-    for (std::size_t i = 0; i < measured; ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(ranked[i].second));
+    for (const std::size_t i : candidates)
+        widest = std::max(widest, metrics.horizontalAdvance(ToQt(texts[i])));
     // A little room after the text, which its last glyph's ink may reach into. The status line
     // lays itself out (margins, size grip) as it is first shown, and widens the form then.
     bar.m_text->setMinimumWidth(widest + Form().Scale(2));
