@@ -88,18 +88,12 @@ bool TurnPage(TForm& form, TControl* focused, int step,
 std::vector<std::size_t> WidestCandidates(const std::vector<std::string>& texts,
                                           const std::function<double(char32_t)>& advance,
                                           std::size_t count) {
-    // The texts are many and their characters few: most are ASCII, looked up in a table.
+    // The texts are many and their characters few: most are ASCII, looked up in a table
+    // (an advance not yet asked for is negative).
     std::array<double, 0x80> ascii{};
-    std::array<bool, 0x80> asciiKnown{};
+    ascii.fill(-1);
     std::vector<std::pair<char32_t, double>> others;
-    const auto advanceOf = [&](char32_t c) {
-        if (c < 0x80) {
-            if (!asciiKnown[c]) {
-                ascii[c] = advance(c);
-                asciiKnown[c] = true;
-            }
-            return ascii[c];
-        }
+    const auto otherAdvance = [&](char32_t c) {
         for (const auto& [known, width] : others)
             if (known == c) return width;
         others.emplace_back(c, advance(c));
@@ -110,7 +104,17 @@ std::vector<std::size_t> WidestCandidates(const std::vector<std::string>& texts,
     for (std::size_t i = 0; i < texts.size(); ++i) {
         double sum = 0;
         const std::string& text = texts[i];
-        for (std::size_t at = 0; at < text.size();) sum += advanceOf(NextCodePoint(text, at));
+        for (std::size_t at = 0; at < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if (byte < 0x80) {
+                double& width = ascii[byte];
+                if (width < 0) width = advance(byte);
+                sum += width;
+                ++at;
+            } else {
+                sum += otherAdvance(NextCodePoint(text, at));
+            }
+        }
         ranked.emplace_back(sum, i);
     }
     const std::size_t kept = std::min(count, ranked.size());

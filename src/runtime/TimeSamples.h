@@ -17,8 +17,11 @@
 // digit-by-digit rule: there every minute counts.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace korvella::runtime {
@@ -41,9 +44,22 @@ void ForEachSampleTime(bool everyMinute, TVisit&& visit) {
 
 // Each text once: a format that leaves a field out (or writes two times alike) gives the same
 // text for many times, and the status line measures each candidate it is given.
+// The first of each stays, in the order given (found by hashing: sorting the many texts of a
+// start cost it more).
 inline void KeepDistinct(std::vector<std::string>& texts) {
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    std::vector<bool> first(texts.size());
+    {
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) first[i] = seen.insert(texts[i]).second;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (first[i]) {
+            if (kept != i) texts[kept] = std::move(texts[i]);
+            ++kept;
+        }
+    texts.resize(kept);
 }
 
 }  // namespace korvella::runtime

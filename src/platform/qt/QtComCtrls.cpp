@@ -207,7 +207,10 @@ void TStatusBar::ReserveWidthFor(const TTextsSource& source) {
     constexpr std::size_t kMeasuredWhole = 16;
     const std::vector<std::size_t> candidates = WidestCandidates(
         texts,
-        [&](char32_t c) { return advances.horizontalAdvance(QString::fromUcs4(&c, 1)); },
+        [&](char32_t c) {
+            return c <= 0xFFFF ? advances.horizontalAdvance(QChar(static_cast<char16_t>(c)))
+                               : advances.horizontalAdvance(QString::fromUcs4(&c, 1));
+        },
         kMeasuredWhole);
     const QFontMetrics metrics(font);
     int widest = 0;
