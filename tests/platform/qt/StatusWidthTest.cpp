@@ -107,9 +107,8 @@ void StatusWidthTest::widestShowsWhole() {
     const QImage image = shown->grab().toImage();
     const int ink = LastInkColumn(image);
     QVERIFY2(ink >= 0, "the text draws");
-    QVERIFY2(ink < image.width() - 1, qPrintable(QStringLiteral("ink up to column %1 of %2")
-                                                     .arg(ink)
-                                                     .arg(image.width())));
+    QVERIFY2(ink < image.width() - 1,
+             qPrintable(QStringLiteral("ink up to column %1 of %2").arg(ink).arg(image.width())));
 }
 
 QTEST_MAIN(StatusWidthTest)
