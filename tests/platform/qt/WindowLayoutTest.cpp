@@ -1,12 +1,14 @@
 // The main window's controls: kind, parent, caption and place, at two text heights.
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QMenu>
 #include <QSizeGrip>
 #include <QTabBar>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 
 #include "platform/qt/QtWidgets.h"
@@ -135,6 +137,7 @@ private slots:
     void accessibility();
     void aboutPage();
     void windowIcon();
+    void entryFonts();
 };
 
 void WindowLayoutTest::controls_data() {
@@ -362,6 +365,23 @@ void WindowLayoutTest::windowIcon() {
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon.format(), QImage::Format_Indexed8);
     QVERIFY(icon.colorCount() <= 16);
+}
+
+// The entry and count boxes draw in the window's face; the menus they open are windows of their
+// own, in the desktop's font, as every other program's are.
+void WindowLayoutTest::entryFonts() {
+    const QFont desktop = QApplication::font();
+    TForm1 form(96);
+    const QFont face = W(form).font();
+    QVERIFY(face != desktop);
+    QCOMPARE(QApplication::font(), desktop);
+    for (QLineEdit* edit : {W(form.Edit1), W(form.SpinEdit2)->findChild<QLineEdit*>()}) {
+        QVERIFY(edit != nullptr);
+        QCOMPARE(edit->font(), face);
+        const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        QCOMPARE(menu->font().family(), desktop.family());
+        QCOMPARE(menu->fontInfo().pixelSize(), QFontInfo(desktop).pixelSize());
+    }
 }
 
 QTEST_MAIN(WindowLayoutTest)
