@@ -13,6 +13,9 @@ LC_ALL=C.UTF-8 ./build/bench/bench/bench_drill
 LC_ALL=en_US.UTF-8 ./build/bench/bench/bench_drill --benchmark_filter='CurrentTimeText|RealClock'
 /usr/bin/python3 bench/window_bench.py build/bench/korvella build/bench/bench/bench_bare_window \
     build/bench/bench/bench_completion "${1:-30}"
+# The same start counted in instructions, which the machine's load does not move.
+/usr/bin/python3 bench/startup_instructions.py build/bench/korvella \
+    build/bench/bench/bench_bare_window
 # Keypad digit to screen in the real window, against the bare window's entry box.
 KORVELLA_BENCH_NAMES=korvella,bare /usr/bin/python3 bench/keystroke_bench.py build/bench/korvella \
     build/bench/bench/bench_bare_window 6 40

@@ -33,6 +33,8 @@ test_packages+=(faketime tzdata)
 # The browser build's tests and benchmarks: headless Chromium driven through its DevTools
 # websocket, its screenshots read with PIL.
 test_packages+=(chromium python3-websocket python3-pil)
+# callgrind, which counts the instructions of a start beside the bare window's (scripts/bench.sh).
+test_packages+=(valgrind)
 # The Windows build, cross-compiled here, and its tests under wine on a virtual display.
 windows_build_packages=(cmake make python3 python3-pil g++-mingw-w64-x86-64-posix nsis)
 windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-utils
