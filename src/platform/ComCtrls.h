@@ -1,7 +1,6 @@
 // Page controls with their tab sheets, and the status bar.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,15 +43,6 @@ private:
 
 // What makes the texts a status line must have room for.
 using TTextsSource = std::function<std::vector<std::string>()>;
-
-// The texts among `texts` that can be the widest, by index, the likeliest first: at most
-// `count`, ranked by the sum of their characters' advances (`advance` gives one code point's,
-// and is asked once per code point), which shaping and kerning move only a little. Laying out
-// each of the many texts whole, as the width that counts is found, would cost a start
-// milliseconds; a back end lays out these few.
-[[nodiscard]] std::vector<std::size_t> WidestCandidates(
-    const std::vector<std::string>& texts, const std::function<double(char32_t)>& advance,
-    std::size_t count);
 
 // A status line without panels: one text across its whole width, and a size grip.
 class TStatusBar : public TControl {

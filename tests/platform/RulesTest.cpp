@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -15,12 +16,58 @@
 #include "platform/Keys.h"
 #include "platform/Spin.h"
 #include "platform/StdCtrls.h"
+#include "platform/Widest.h"
 
 namespace korvella::platform {
 namespace {
 
 using test::FakeOf;
 using test::TPlainControl;
+
+// ---- The status line's widest texts ----
+
+TEST(WidestCandidates, RanksByTheSumOfEachCodePointsAdvance) {
+    // Advances by code point: one byte (ASCII), two (é), three (午), four (an emoji), and the
+    // replacement character that a byte starting no valid sequence reads as.
+    const std::map<char32_t, double> widths = {{U'a', 1},      {U'W', 5},           {U'\u00e9', 3},
+                                               {U'\u5348', 7}, {U'\U0001F600', 11}, {U'\uFFFD', 2}};
+    std::map<char32_t, int> asked;
+    const auto advance = [&](char32_t c) {
+        ++asked[c];
+        const auto it = widths.find(c);
+        return it != widths.end() ? it->second : 0.0;
+    };
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Texts;
+        std::size_t Count;
+        std::vector<std::size_t> Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"the widest sum first, at most count", {"aaa", "W", "aaaaaa", "aW"}, 2, {2, 3}},
+        {"every one when count is more", {"a", "aa"}, 5, {1, 0}},
+        {"ties keep the texts' order", {"aa", "aaaaa", "aa", "aaaaa"}, 3, {1, 3, 0}},
+        {"two-, three- and four-byte characters",
+         {"\u00e9", "\u5348", "\U0001F600", "aaaa"},
+         4,
+         {2, 1, 3, 0}},
+        // 0xC3 without its second byte, a lone continuation byte, an overlong 0xC0.
+        {"a broken sequence is one replacement character per byte",
+         {"\xC3", "\x80\x80", "\xC0\xAF", "a"},
+         4,
+         {1, 2, 0, 3}},
+        {"a sequence cut short at the end", {"\xE5\x8D", "aaaaa"}, 2, {1, 0}},
+        {"no texts", {}, 3, {}},
+        {"none wanted", {"a"}, 0, {}},
+    };
+    for (const TCase& c : cases) {
+        asked.clear();
+        EXPECT_EQ(WidestCandidates(c.Texts, advance, c.Count), c.Expected) << c.Name;
+        for (const auto& [codePoint, times] : asked)
+            EXPECT_EQ(times, 1) << c.Name << ": U+" << std::hex << static_cast<unsigned>(codePoint)
+                                << " asked again";
+    }
+}
 
 // ---- The long row's part in view ----
 

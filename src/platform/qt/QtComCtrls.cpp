@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Widest.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/QtControls.h"
 
