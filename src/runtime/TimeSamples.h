@@ -18,9 +18,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,22 +43,30 @@ void ForEachSampleTime(bool everyMinute, TVisit&& visit) {
 
 // Each text once: a format that leaves a field out (or writes two times alike) gives the same
 // text for many times, and the status line measures each candidate it is given.
-// The first of each stays, in the order given (found by hashing: sorting the many texts of a
-// start cost it more).
+// The first of each stays, in the order given: found through a small hash table, as sorting
+// the many texts of a start cost it more.
 inline void KeepDistinct(std::vector<std::string>& texts) {
-    std::vector<bool> first(texts.size());
-    {
-        std::unordered_set<std::string_view> seen;
-        seen.reserve(texts.size());
-        for (std::size_t i = 0; i < texts.size(); ++i) first[i] = seen.insert(texts[i]).second;
+    // FNV-1a: the texts are short.
+    const auto hash = [](const std::string& text) {
+        std::uint32_t h = 2166136261U;
+        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619U;
+        return h;
+    };
+    constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    std::size_t slots = 16;
+    while (slots < 2 * texts.size()) slots *= 2;
+    // Where each text kept so far stands; those places no longer change.
+    std::vector<std::size_t> kept(slots, kEmpty);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::size_t slot = hash(texts[i]) & (slots - 1);
+        while (kept[slot] != kEmpty && texts[kept[slot]] != texts[i])
+            slot = (slot + 1) & (slots - 1);
+        if (kept[slot] != kEmpty) continue;
+        if (count != i) texts[count] = std::move(texts[i]);
+        kept[slot] = count++;
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (first[i]) {
-            if (kept != i) texts[kept] = std::move(texts[i]);
-            ++kept;
-        }
-    texts.resize(kept);
+    texts.resize(count);
 }
 
 }  // namespace korvella::runtime

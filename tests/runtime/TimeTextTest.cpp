@@ -182,6 +182,32 @@ void ExpectSamplesReachTheWidest(const char* locale) {
     EXPECT_TRUE(unseen.empty()) << "not a time of day: " << *unseen.begin();
 }
 
+// Each text once, the first of each where it stood: with repeats next to each other and far
+// apart, and many texts (a full table of them).
+TEST(SampleTimes, KeepDistinctKeepsTheFirstOfEach) {
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Texts;
+        std::vector<std::string> Kept;
+    };
+    std::vector<std::string> many;
+    std::vector<std::string> manyOnce;
+    for (int i = 0; i < 3000; ++i) {
+        many.push_back(std::to_string(i % 1000) + ":00");
+        if (i < 1000) manyOnce.push_back(many.back());
+    }
+    const std::vector<TCase> cases = {
+        {"none", {}, {}},
+        {"all distinct, in their order", {"b", "a", "c"}, {"b", "a", "c"}},
+        {"repeats", {"1:00", "1:00", "2:00", "1:00", "", "2:00", ""}, {"1:00", "2:00", ""}},
+        {"many", many, manyOnce},
+    };
+    for (TCase c : cases) {
+        korvella::runtime::KeepDistinct(c.Texts);
+        EXPECT_EQ(c.Texts, c.Kept) << c.Name;
+    }
+}
+
 // The sample rule itself, in forms beyond the locales' own: a user's own format on Windows may
 // drop the leading zeros, and markers may stand first and differ in width.
 TEST(SampleTimes, ReachTheWidestInEveryForm) {
