@@ -387,6 +387,11 @@ mergeInto(LibraryManager.library, {
     if (item.kind === 1) {
       var tab = item.tabs.find(function (t) { return t.tabIndex === 0; });
       if (tab) tab.focus();
+    } else if (!KV.focused) {
+      // The first focus, as the form is shown: the form is at the page's top left, in view,
+      // and scrolling to it would lay out the page before its first frame.
+      KV.focused = true;
+      item.focus.focus({ preventScroll: true });
     } else {
       item.focus.focus();
     }
