@@ -420,10 +420,14 @@ mergeInto(LibraryManager.library, {
 
   kv_set_font__deps: ['$KV'],
   kv_set_font: function (handle, family, pixels) {
-    KV.font = null;
-    var s = KV.items[handle].outer.style;
+    var item = KV.items[handle];
+    var s = item.outer.style;
     s.fontFamily = UTF8ToString(family);
     s.fontSize = pixels + 'px';
+    // The face its texts are measured in, as set here: read back from the page, it would have
+    // the page's style worked out while the form is still being built.
+    KV.font = 'normal 400 ' + s.fontSize + ' ' + s.fontFamily;
+    KV.fontFrom = item.outer;
   },
 
   kv_set_colour__deps: ['$KV'],
