@@ -200,6 +200,8 @@ void TWebForm::Show() {
     appendChildren(m_form);
     ForEachControl(m_form, appendChildren);
     kv_append(0, Handle());
+    for (TWebLabel* label : ColoredLabels())
+        if (&label->Control().Form() == &m_form) label->ApplyColor();
     if (m_firstFocus != nullptr) m_firstFocus->SetFocus();
     kv_post_after_frame(Post(m_form, [this] {
         m_drawn = true;
