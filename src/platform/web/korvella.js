@@ -17,8 +17,6 @@ mergeInto(LibraryManager.library, {
         case 0:  // form
           el = document.createElement('div');
           el.className = 'kv-form';
-          // Laid out, so that its texts can be measured, but shown once it is whole.
-          el.style.visibility = 'hidden';
           break;
         case 1: {  // page control
           el = document.createElement('div');
@@ -279,9 +277,10 @@ mergeInto(LibraryManager.library, {
       // the page is being built would lay out the page again each time.
       var from = KV.form ? KV.form.outer : el;
       if (!KV.font || KV.fontFrom !== from) {
-        // From the longhands: the shorthand reads empty where one of them has no shorthand
-        // form (under forced colours, for one).
-        var style = getComputedStyle(from);
+        // A form given no face of its own draws in the page's, which it takes once it is on
+        // the page. From the longhands: the shorthand reads empty where one of them has no
+        // shorthand form (under forced colours, for one).
+        var style = getComputedStyle(from.isConnected ? from : document.body);
         KV.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
         KV.fontFrom = from;
       }
@@ -356,7 +355,8 @@ mergeInto(LibraryManager.library, {
       KV.form = item;
       if (!KV.watching) KV.watchPage();
       KV.watching = true;
-      document.body.appendChild(item.outer);
+      // Built apart from the page, which takes it whole as it is shown (kv_append): each part
+      // added to the page itself would have the page's style and layout marked for redoing.
     } else {
       KV.items[parent].inner.appendChild(item.outer);
     }
@@ -583,8 +583,6 @@ mergeInto(LibraryManager.library, {
   kv_append: function (parent, child) {
     var into = parent ? KV.items[parent].inner : document.body;
     into.appendChild(KV.items[child].outer);
-    // The form, whole: shown, so that it can take the focus.
-    if (!parent) KV.items[child].outer.style.visibility = '';
   },
 
   kv_announce__deps: ['$KV'],
