@@ -15,7 +15,13 @@ var Module = (function () {
       bytes = new Uint8Array(raw.length);
       for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
     }
-    module = new WebAssembly.Module(bytes);
+    try {
+      module = new WebAssembly.Module(bytes);
+    } catch (refused) {
+      // A browser that will not compile it at once on the page's own thread (some limit the
+      // size they will) compiles it in the background, and the program runs once it has.
+      compiled = WebAssembly.compile(bytes);
+    }
   } else {
     compiled = fetch('korvella.wasm', { credentials: 'same-origin' }).then(function (response) {
       // Compiled as it arrives; from the whole file where the host does not say it is

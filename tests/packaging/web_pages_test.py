@@ -43,6 +43,21 @@ try { Module.quit(1, new Error('main failed')); } catch (e) { out.failure = e.me
 process.stdout.write(JSON.stringify(out));
 """
 
+# The same where the browser refuses to compile the module at once on the page's thread: it is
+# compiled in the background, and the instance handed over when it is made.
+REFUSED_PROBE = """const out = {};
+globalThis.WebAssembly = {
+    Module: function () { throw new RangeError('too large for the main thread'); },
+    compile: bytes => { out.compiled = Array.from(bytes); return Promise.resolve('module'); },
+    instantiate: (module, imports) => Promise.resolve('instance of ' + module),
+};
+%s
+Module.instantiateWasm({}, instance => {
+    out.received = instance;
+    process.stdout.write(JSON.stringify(out));
+});
+"""
+
 # The same for the served folder's head script, with a stand-in fetch: where the host says the
 # file is WebAssembly (compiled as it arrives), and where it does not (compiled whole).
 SERVED_PROBE = """const out = {};
@@ -150,6 +165,11 @@ class WebPagesTest(unittest.TestCase):
         self.assertEqual(out["received"], "instance")
         self.assertTrue(out["receivedAtOnce"])
         self.assertEqual(out.get("failure"), "main failed")
+        run = subprocess.run(["node", "-e", REFUSED_PROBE % early], capture_output=True,
+                             text=True, check=True)
+        out = json.loads(run.stdout)
+        self.assertEqual(bytes(out["compiled"]), b"wasm-1")
+        self.assertEqual(out["received"], "instance of module")
         # The script as the browser reads it runs, and means what the program's did.
         run = subprocess.run(["node", "-e", text], capture_output=True, text=True, check=True)
         self.assertEqual(json.loads(run.stdout), "</script><p>x</p><!--</SCRIPT >")
