@@ -1,0 +1,148 @@
+// What a bare single-line edit shows of a long drill row, with no Korvella code: the edit made as
+// the entry box is (a client edge, ES_AUTOHSCROLL, no length limit), once from user32 and once
+// from the common controls' version 6, a row of N numbers set whole, then End. For each row it
+// prints the row's characters and width, the script items Uniscribe splits it into (a number
+// and a full stop are one each), whether ScriptStringAnalyse (the edit's own layout of the line)
+// takes the row, and after End the first character in view, the caret's x and whether the row's
+// end is in view. Run under wine on a display by long_edit_view.py.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// Included after windows.h, which they build on.
+#include <commctrl.h>
+#include <usp10.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCounts[] = {12, 100, 127, 128, 129, 200, 1000};
+
+// The row the drill would deal for `count` numbers, from a fixed seed.
+std::wstring Row(int count) {
+    std::mt19937 numbers(20);
+    std::wstring row;
+    for (int i = 0; i < count; ++i) row += std::to_wstring(numbers() % 1000) + L".";
+    return row;
+}
+
+int ScriptItems(const std::wstring& text) {
+    std::vector<SCRIPT_ITEM> items(text.size() + 2);
+    int count = 0;
+    if (FAILED(ScriptItemize(text.c_str(), static_cast<int>(text.size()),
+                             static_cast<int>(items.size()), nullptr, nullptr, items.data(),
+                             &count)))
+        return -1;
+    return count;
+}
+
+// As the edit lays out a single line (the same flags, its font selected).
+HRESULT Layout(HDC dc, const std::wstring& text) {
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    const int length = static_cast<int>(text.size());
+    const HRESULT result = ScriptStringAnalyse(dc, text.c_str(), length, length * 3 / 2 + 16, -1,
+                                               SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, &analysis);
+    if (analysis != nullptr) ScriptStringFree(&analysis);
+    return result;
+}
+
+int CharAt(HWND edit, int x, int y) {
+    return LOWORD(SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(x, y)));
+}
+
+void Measure(const wchar_t* kind, HWND window) {
+    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 48, 217, 21,
+                                window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    SetFocus(edit);
+    HDC dc = GetDC(edit);
+    const HGDIOBJ old = SelectObject(dc, font);
+    RECT inside{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+    const int middle = (inside.top + inside.bottom) / 2;
+    for (const int count : kCounts) {
+        const std::wstring row = Row(count);
+        SIZE width{};
+        GetTextExtentPoint32W(dc, row.c_str(), static_cast<int>(row.size()), &width);
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.c_str()));
+        // End as the key gives it: the edit's own key handling moves the caret and scrolls.
+        SendMessageW(edit, WM_KEYDOWN, VK_END, 0x014F0001);
+        SendMessageW(edit, WM_KEYUP, VK_END, 0xC14F0001);
+        UpdateWindow(edit);
+        const int first = CharAt(edit, inside.left + 1, middle);
+        const int last = CharAt(edit, inside.right - 2, middle);
+        POINT caret{-1, -1};
+        const bool focused = GetFocus() == edit && GetCaretPos(&caret) != FALSE;
+        const HRESULT layout = Layout(dc, row);
+        const bool endInView = last >= static_cast<int>(row.size()) - 1;
+        std::printf("%-12ls %7d %6d %7ld %6d  %-12s %8d %8s  %s\n", kind, count,
+                    static_cast<int>(row.size()), width.cx, ScriptItems(row),
+                    SUCCEEDED(layout)        ? "ok"
+                    : layout == E_INVALIDARG ? "E_INVALIDARG"
+                                             : "failed",
+                    first, focused ? std::to_string(caret.x).c_str() : "-",
+                    endInView ? "yes" : "no");
+    }
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    DestroyWindow(edit);
+}
+
+// The common controls' version 6, for the edit made while it is active: a manifest of one
+// dependency, written to the temporary folder and removed again.
+HANDLE CommonControls6() {
+    wchar_t folder[MAX_PATH] = {};
+    wchar_t path[MAX_PATH] = {};
+    if (GetTempPathW(MAX_PATH, folder) == 0 || GetTempFileNameW(folder, L"lev", 0, path) == 0)
+        return INVALID_HANDLE_VALUE;
+    static const char kManifest[] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">"
+        "<dependency><dependentAssembly><assemblyIdentity type=\"win32\" "
+        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
+        "processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>"
+        "</dependentAssembly></dependency></assembly>";
+    HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+    DWORD written = 0;
+    WriteFile(file, kManifest, sizeof kManifest - 1, &written, nullptr);
+    CloseHandle(file);
+    ACTCTXW context{};
+    context.cbSize = sizeof context;
+    context.lpSource = path;
+    HANDLE made = CreateActCtxW(&context);
+    DeleteFileW(path);
+    return made;
+}
+
+}  // namespace
+
+int main() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    HWND window =
+        CreateWindowExW(0, WC_STATICW, L"Long edit view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 192,
+                        117, 235, 148, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(window);
+    std::printf("%-12s %7s %6s %7s %6s  %-12s %8s %8s  %s\n", "edit", "numbers", "chars", "width",
+                "items", "layout", "first", "caret x", "end in view");
+    Measure(L"user32", window);
+    HANDLE context = CommonControls6();
+    ULONG_PTR cookie = 0;
+    if (context != INVALID_HANDLE_VALUE && ActivateActCtx(context, &cookie) != FALSE) {
+        Measure(L"comctl32 v6", window);
+        DeactivateActCtx(0, cookie);
+        ReleaseActCtx(context);
+    } else {
+        std::printf("comctl32 v6: no activation context (%lu)\n", GetLastError());
+    }
+    DestroyWindow(window);
+    return 0;
+}
