@@ -4,7 +4,9 @@
 // prints the row's characters and width, the script items Uniscribe splits it into (a number
 // and a full stop are one each), whether ScriptStringAnalyse (the edit's own layout of the line)
 // takes the row, and after End the first character in view, the caret's x and whether the row's
-// end is in view. Run under wine on a display by long_edit_view.py.
+// end is in view. Two runs of digits alone (one script item each, one of them wider than 32 767
+// pixels) follow, for the edit's positions apart from its layout. Run under wine on a display by
+// long_edit_view.py.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // Included after windows.h, which they build on.
@@ -18,14 +20,23 @@
 
 namespace {
 
-constexpr int kCounts[] = {12, 100, 127, 128, 129, 200, 1000};
+struct TSample {
+    std::string name;
+    std::wstring text;
+};
 
-// The row the drill would deal for `count` numbers, from a fixed seed.
-std::wstring Row(int count) {
-    std::mt19937 numbers(20);
-    std::wstring row;
-    for (int i = 0; i < count; ++i) row += std::to_wstring(numbers() % 1000) + L".";
-    return row;
+// Rows such as the drill deals (from a fixed seed), then runs of digits alone.
+std::vector<TSample> Samples() {
+    std::vector<TSample> samples;
+    for (const int count : {12, 100, 127, 128, 129, 200, 1000}) {
+        std::mt19937 numbers(20);
+        std::wstring row;
+        for (int i = 0; i < count; ++i) row += std::to_wstring(numbers() % 1000) + L".";
+        samples.push_back({std::to_string(count) + " numbers", row});
+    }
+    for (const int digits : {3000, 7000})
+        samples.push_back({std::to_string(digits) + " digits", std::wstring(digits, L'7')});
+    return samples;
 }
 
 int ScriptItems(const std::wstring& text) {
@@ -66,8 +77,7 @@ void Measure(const wchar_t* kind, HWND window) {
     RECT inside{};
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
     const int middle = (inside.top + inside.bottom) / 2;
-    for (const int count : kCounts) {
-        const std::wstring row = Row(count);
+    for (const auto& [name, row] : Samples()) {
         SIZE width{};
         GetTextExtentPoint32W(dc, row.c_str(), static_cast<int>(row.size()), &width);
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.c_str()));
@@ -80,8 +90,11 @@ void Measure(const wchar_t* kind, HWND window) {
         POINT caret{-1, -1};
         const bool focused = GetFocus() == edit && GetCaretPos(&caret) != FALSE;
         const HRESULT layout = Layout(dc, row);
-        const bool endInView = last >= static_cast<int>(row.size()) - 1;
-        std::printf("%-12ls %7d %6d %7ld %6d  %-12s %8d %8s  %s\n", kind, count,
+        // The last character in view, and some of the row before it (a view scrolled past the
+        // row's end shows none).
+        const int length = static_cast<int>(row.size());
+        const bool endInView = last >= length - 1 && first < length;
+        std::printf("%-12ls %-13s %6d %7ld %6d  %-12s %8d %8s  %s\n", kind, name.c_str(),
                     static_cast<int>(row.size()), width.cx, ScriptItems(row),
                     SUCCEEDED(layout)        ? "ok"
                     : layout == E_INVALIDARG ? "E_INVALIDARG"
@@ -131,7 +144,7 @@ int main() {
         CreateWindowExW(0, WC_STATICW, L"Long edit view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 192,
                         117, 235, 148, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(window);
-    std::printf("%-12s %7s %6s %7s %6s  %-12s %8s %8s  %s\n", "edit", "numbers", "chars", "width",
+    std::printf("%-12s %-13s %6s %7s %6s  %-12s %8s %8s  %s\n", "edit", "text", "chars", "width",
                 "items", "layout", "first", "caret x", "end in view");
     Measure(L"user32", window);
     HANDLE context = CommonControls6();

@@ -1,9 +1,10 @@
 """What wine's own single-line edit shows of long drill rows, with no Korvella code: runs
 bench_long_edit_view.exe (a bare window with the edit made as the entry box is) under wine on
 an Xvfb of its own, in a throw-away prefix, and prints its table: for rows of 12 to 1000
-numbers, the characters, the width, the script items, whether the edit's layout of the line
-(ScriptStringAnalyse) takes the row, and after End the first character in view, the caret's x
-and whether the row's end is in view.
+numbers, and two runs of digits alone (one of them wider than 32 767 pixels), the characters,
+the width, the script items, whether the edit's layout of the line (ScriptStringAnalyse) takes
+the text, and after End the first character in view, the caret's x and whether the text's end
+is in view.
 
 usage: long_edit_view.py BUILD_DIR [DPI]
 BUILD_DIR is a Windows build with KORVELLA_BENCH=ON and KORVELLA_TESTS=ON (for the harness)."""
