@@ -13,7 +13,8 @@
 #include <commctrl.h>
 #include <usp10.h>
 
-#include <cstdio>
+#include <iomanip>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,11 +61,21 @@ HRESULT Layout(HDC dc, const std::wstring& text) {
     return result;
 }
 
+// One line of the table, its columns as wide as the heading's.
+void Line(const std::string& kind, const std::string& name, const std::string& chars,
+          const std::string& width, const std::string& items, const std::string& layout,
+          const std::string& first, const std::string& caret, const std::string& end) {
+    std::cout << std::left << std::setw(13) << kind << std::setw(14) << name << std::right
+              << std::setw(6) << chars << std::setw(8) << width << std::setw(7) << items << "  "
+              << std::left << std::setw(13) << layout << std::right << std::setw(8) << first
+              << std::setw(9) << caret << "  " << end << "\n";
+}
+
 int CharAt(HWND edit, int x, int y) {
     return LOWORD(SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(x, y)));
 }
 
-void Measure(const wchar_t* kind, HWND window) {
+void Measure(const std::string& kind, HWND window) {
     HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 48, 217, 21,
                                 window, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -94,13 +105,13 @@ void Measure(const wchar_t* kind, HWND window) {
         // row's end shows none).
         const int length = static_cast<int>(row.size());
         const bool endInView = last >= length - 1 && first < length;
-        std::printf("%-12ls %-13s %6d %7ld %6d  %-12s %8d %8s  %s\n", kind, name.c_str(),
-                    static_cast<int>(row.size()), width.cx, ScriptItems(row),
-                    SUCCEEDED(layout)        ? "ok"
-                    : layout == E_INVALIDARG ? "E_INVALIDARG"
-                                             : "failed",
-                    first, focused ? std::to_string(caret.x).c_str() : "-",
-                    endInView ? "yes" : "no");
+        Line(kind, name, std::to_string(length), std::to_string(width.cx),
+             std::to_string(ScriptItems(row)),
+             SUCCEEDED(layout)        ? "ok"
+             : layout == E_INVALIDARG ? "E_INVALIDARG"
+                                      : "failed",
+             std::to_string(first), focused ? std::to_string(caret.x) : "-",
+             endInView ? "yes" : "no");
     }
     SelectObject(dc, old);
     ReleaseDC(edit, dc);
@@ -144,17 +155,16 @@ int main() {
         CreateWindowExW(0, WC_STATICW, L"Long edit view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 192,
                         117, 235, 148, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(window);
-    std::printf("%-12s %-13s %6s %7s %6s  %-12s %8s %8s  %s\n", "edit", "text", "chars", "width",
-                "items", "layout", "first", "caret x", "end in view");
-    Measure(L"user32", window);
+    Line("edit", "text", "chars", "width", "items", "layout", "first", "caret x", "end in view");
+    Measure("user32", window);
     HANDLE context = CommonControls6();
     ULONG_PTR cookie = 0;
     if (context != INVALID_HANDLE_VALUE && ActivateActCtx(context, &cookie) != FALSE) {
-        Measure(L"comctl32 v6", window);
+        Measure("comctl32 v6", window);
         DeactivateActCtx(0, cookie);
         ReleaseActCtx(context);
     } else {
-        std::printf("comctl32 v6: no activation context (%lu)\n", GetLastError());
+        std::cout << "comctl32 v6: no activation context (" << GetLastError() << ")\n";
     }
     DestroyWindow(window);
     return 0;
