@@ -347,7 +347,7 @@ class LongEntryView(WindowTest):
                 self.app.key("End", "KP_5")
                 self.app.wait_entry(row + "5")
                 name = "%d-%s" % (count, how.replace(" ", "-"))
-                at_end = self.view(rect, name + "-typed")
+                at_end = self.view(rect, name + "-digit")
                 self.app.key("Home")
                 after_home = self.view(rect, name + "-home")
                 self.app.key("End")
