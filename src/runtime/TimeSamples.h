@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,7 +53,7 @@ inline void KeepDistinct(std::vector<std::string>& texts) {
         for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619U;
         return h;
     };
-    constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    constexpr auto kEmpty = std::numeric_limits<std::size_t>::max();
     std::size_t slots = 16;
     while (slots < 2 * texts.size()) slots *= 2;
     // Where each text kept so far stands; those places no longer change.
