@@ -7,33 +7,58 @@
     written in HTML, the row already there);
   - sizes: korvella.html, and the served folder's files compressed (gzip -9).
 
-Frames are painted as soon as there is something to paint (no 60 Hz clock). A key's time runs from the key event's own time stamp to the end of the first frame painted
-after it (a task queued from that frame's animation callback runs once it is painted).
+Frames are painted as soon as there is something to paint (no 60 Hz clock). A key's time runs
+from the key event's own time stamp to the end of the first frame painted after it (a task
+queued from that frame's animation callback runs once it is painted); each key is sent once the
+frame of the one before it is painted. The key pages come from a local host that makes them
+cross-origin isolated, for a clock in 5 us steps (100 us from file://).
 
 usage: web_bench.py KORVELLA_HTML SITE_DIR [ROUNDS] [KEYS]   (defaults 15 rounds, 30 keys)"""
 
 import gzip
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 import cdp  # noqa: E402
 
 # Times every key: from the event's time stamp to the frame after it. Listens in the capture
-# phase on the window, so it sees the key before the page's own handlers.
+# phase on the window, so it sees the key before the page's own handlers. __keyFrames(n) waits
+# for n keys' frames and hands their times over.
 KEY_PROBE = """(() => {
     window.__keyTimes = [];
+    let waiter = null;
+    const settle = () => {
+        if (waiter && window.__keyTimes.length >= waiter.count) {
+            const done = waiter.resolve;
+            waiter = null;
+            done(window.__keyTimes.splice(0));
+        }
+    };
+    window.__keyFrames = count => new Promise(resolve => {
+        waiter = {count: count, resolve: resolve};
+        settle();
+    });
     window.addEventListener('keydown', e => {
         const start = e.timeStamp;
         requestAnimationFrame(() => {
             const channel = new MessageChannel();
-            channel.port1.onmessage = () => window.__keyTimes.push(performance.now() - start);
+            channel.port1.onmessage = () => {
+                window.__keyTimes.push(performance.now() - start);
+                settle();
+            };
             channel.port2.postMessage(0);
         });
     }, true);
+    return crossOriginIsolated;
 })()"""
+
+ISOLATED = (("Cross-Origin-Opener-Policy", "same-origin"),
+            ("Cross-Origin-Embedder-Policy", "require-corp"))
 
 # Set before the page's own scripts: the time from navigation to the end of the first painted
 # frame in which the row label holds text.
@@ -62,21 +87,27 @@ def quartiles(values):
 
 
 def time_keys(tab, keys, kind):
-    tab.js(KEY_PROBE)
+    # Each key waits for the frame of the one before it: a frame that a key was still waiting
+    # for would count towards the next one.
+    if not tab.js(KEY_PROBE):
+        raise RuntimeError("the page is not cross-origin isolated: its clock is coarse")
+
+    def frames(count):
+        return tab.js("window.__keyFrames(%d)" % count, await_promise=True)
+
     for _ in range(keys):
         if kind == "digit":
             tab.keypad("5")
+            times = frames(1)
             tab.backspace()
+            frames(1)
         else:
             sentence = tab.text("Label1")
             tab.keypad(sentence)
-            tab.js("window.__keyTimes = []")
+            frames(len(sentence))
             tab.enter(keypad=True)
+            times = frames(1)
             cdp.wait_for(lambda: tab.text("Edit1") == "", 5, "a completion")
-        cdp.wait_for(lambda: tab.js("window.__keyTimes.length") >= (2 if kind == "digit" else 1),
-                     5, "the frame after the key")
-        times = tab.js("window.__keyTimes")
-        tab.js("window.__keyTimes = []")
         yield times[0]
 
 
@@ -90,8 +121,9 @@ def time_start(tab, url):
 
 def report(name, values, unit="ms"):
     low, high = quartiles(values)
-    print("%-44s median %8.2f %s   IQR %.2f-%.2f   n=%d" % (name, median(values), unit, low, high,
-                                                          len(values)))
+    tail = statistics.quantiles(values, n=10)[-1]
+    print("%-30s median %7.3f %s   IQR %.3f-%.3f   p90 %.3f   max %.3f   n=%d"
+          % (name, median(values), unit, low, high, tail, max(values), len(values)))
 
 
 def main():
@@ -112,6 +144,15 @@ def main():
     # profile would else start from the worker's cache some rounds and not others).
     server = cdp.Static(site)
     pages["served"] = server.url + "index.html"
+    # The keys on pages from a local host that isolates them: there a page's clock and its
+    # events' time stamps count in 5 us steps, where one from file:// counts in 100 us steps,
+    # as coarse as the differences measured. Both pages alike, from one folder.
+    keys_dir = tempfile.mkdtemp(prefix="korvella-bench-")
+    shutil.copy(korvella, os.path.join(keys_dir, "korvella.html"))
+    shutil.copy(os.path.join(HERE, "bare-input.html"), keys_dir)
+    keys_server = cdp.Static(keys_dir, headers=ISOLATED)
+    key_pages = {"korvella": keys_server.url + "korvella.html",
+                 "bare input": keys_server.url + "bare-input.html"}
     try:
         for n in range(rounds):
             # Alternate which page goes first, so neither always has the warmer browser.
@@ -122,10 +163,10 @@ def main():
                 starts.reverse()
             for who, page in order:
                 tab = browser.new_tab()
-                tab.navigate(pages[page])
+                tab.navigate(key_pages[page])
                 times[who + " digit"] += list(time_keys(tab, keys, "digit"))
                 if who == "korvella":
-                    times["korvella Enter"] += list(time_keys(tab, max(3, keys // 6), "enter"))
+                    times["korvella Enter"] += list(time_keys(tab, max(3, keys // 3), "enter"))
                 tab.call("Page.close")
             for who, page in starts:
                 tab = browser.new_tab()
@@ -136,6 +177,8 @@ def main():
     finally:
         browser.close()
         server.close()
+        keys_server.close()
+        shutil.rmtree(keys_dir, ignore_errors=True)
 
     print("Chromium headless, %d interleaved rounds" % rounds)
     for name, values in times.items():
