@@ -30,6 +30,7 @@ import cdp  # noqa: E402
 # phase on the window, so it sees the key before the page's own handlers. __keyFrames(n) waits
 # for n keys' frames and hands their times over.
 KEY_PROBE = """(() => {
+    if (window.__keyFrames) return crossOriginIsolated;
     window.__keyTimes = [];
     let waiter = null;
     const settle = () => {
