@@ -271,9 +271,9 @@ mergeInto(LibraryManager.library, {
       return buffer;
     },
 
-    // The width of `text` in the element's face: measured apart from the page's layout, so
+    // The canvas that measures text in the element's face: apart from the page's layout, so
     // that a control on a page not shown is measured too.
-    width: function (el, text) {
+    measurerFor: function (el) {
       if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
       // Every control draws in the form's face, read once: reading an element's style while
       // the page is being built would lay out the page again each time.
@@ -286,7 +286,14 @@ mergeInto(LibraryManager.library, {
         KV.fontFrom = from;
       }
       if (KV.measurer.font !== KV.font) KV.measurer.font = KV.font;
-      return KV.measurer.measureText(text).width;
+      return KV.measurer;
+    },
+
+    // The width of `text` in the element's face.
+    width: function (el, text) {
+      // A row is cleared before the next is dealt: nothing to measure.
+      if (text === '') return 0;
+      return KV.measurerFor(el).measureText(text).width;
     },
 
     // Whole-page changes C++ redraws for: the density (zoom, another monitor) and the colours.
@@ -488,9 +495,7 @@ mergeInto(LibraryManager.library, {
 
   kv_widest__deps: ['$KV'],
   kv_widest: function (handle, lines) {
-    var el = KV.items[handle].text;
-    KV.width(el, '');
-    var measurer = KV.measurer;
+    var measurer = KV.measurerFor(KV.items[handle].text);
     // Measuring every line whole would cost the start milliseconds (a locale's time samples
     // are many): each is ranked by the sum of its characters' advances, and only the few
     // widest are measured whole, which takes kerning and shaping into account.
