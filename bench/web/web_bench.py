@@ -141,6 +141,8 @@ def main():
                           accessibility=False)
     times = {"korvella digit": [], "bare digit": [], "korvella Enter": [],
              "korvella start": [], "served start": [], "bare start": []}
+    # Each round's own ratios of medians: how steady the figures are from round to round.
+    round_ratios = {"digit": [], "Enter": []}
     # The served folder from a local host; its service worker is shut out (a fresh tab of one
     # profile would else start from the worker's cache some rounds and not others).
     server = cdp.Static(site)
@@ -162,13 +164,20 @@ def main():
             if n % 2:
                 order.reverse()
                 starts.reverse()
+            this_round = {}
             for who, page in order:
                 tab = browser.new_tab()
                 tab.navigate(key_pages[page])
-                times[who + " digit"] += list(time_keys(tab, keys, "digit"))
+                digits = list(time_keys(tab, keys, "digit"))
+                times[who + " digit"] += digits
+                this_round[who] = median(digits)
                 if who == "korvella":
-                    times["korvella Enter"] += list(time_keys(tab, max(3, keys // 3), "enter"))
+                    enters = list(time_keys(tab, max(3, keys // 3), "enter"))
+                    times["korvella Enter"] += enters
+                    this_round["Enter"] = median(enters)
                 tab.call("Page.close")
+            round_ratios["digit"].append(this_round["korvella"] / this_round["bare"])
+            round_ratios["Enter"].append(this_round["Enter"] / this_round["korvella"])
             for who, page in starts:
                 tab = browser.new_tab()
                 tab.call("Network.enable")
@@ -188,6 +197,10 @@ def main():
           % (median(times["korvella digit"]) / median(times["bare digit"])))
     print("Enter at count 3 / korvella digit:   %.2fx (target <= 1.5x)"
           % (median(times["korvella Enter"]) / median(times["korvella digit"])))
+    for name, values in round_ratios.items():
+        low, high = quartiles(values)
+        print("  %-5s ratio by round: median %.2fx   IQR %.2f-%.2fx   range %.2f-%.2fx"
+              % (name, median(values), low, high, min(values), max(values)))
     print("start, korvella.html / bare page:    %.2fx (target <= 1.2x)"
           % (median(times["korvella start"]) / median(times["bare start"])))
     print("start, served folder / bare page:    %.2fx"
