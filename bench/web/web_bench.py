@@ -132,7 +132,6 @@ def main():
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 15
     keys = int(sys.argv[4]) if len(sys.argv) > 4 else 30
     pages = {"korvella": cdp.file_url(korvella),
-             "bare input": cdp.file_url(os.path.join(HERE, "bare-input.html")),
              "bare page": cdp.file_url(os.path.join(HERE, "bare-page.html"))}
     # Frames as soon as there is something to paint, not on the next tick of a 60 Hz clock:
     # else every figure rounds to where in 16.7 ms its key happened to land.
