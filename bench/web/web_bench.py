@@ -1,7 +1,8 @@
 """Korvella in the browser against bare pages, in one headless Chromium, interleaved rounds.
 
   - keypad digit to the next painted frame: korvella.html against bare-input.html (one text
-    input); Enter completing a row at count 3 to the next frame, against the digit;
+    input); Enter completing a row at count 3 to the next frame, against the digit; the first
+    digit of a row of 1000 numbers, where the row starts to scroll;
   - start: navigation to the first painted frame with the row in the frame, korvella.html (and
     the served folder's index.html from a local host) against bare-page.html (the same elements
     written in HTML, the row already there);
@@ -21,6 +22,7 @@ import shutil
 import statistics
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
@@ -112,6 +114,40 @@ def time_keys(tab, keys, kind):
         yield times[0]
 
 
+def time_long_rows(tab, count, rows):
+    """The first digit of a fresh row `count` numbers long, to the next frame: where a long row
+    starts to scroll, the page measures where its characters are."""
+    tab.js(KEY_PROBE)
+
+    def frames(n):
+        return tab.js("window.__keyFrames(%d)" % n, await_promise=True)
+
+    # The count box's text, then back in the entry box with other text in it: a fresh row.
+    tab.type_text("1")
+    tab.click("TabSheet2-tab")
+    tab.click("SpinEdit2")
+    tab.select_all()
+    tab.backspace()
+    tab.type_text(str(count))
+    tab.click("TabSheet1-tab")
+    tab.click("Edit1")
+    frames(len(str(count)) + 3)
+    for _ in range(rows):
+        # Out of the entry box and back while it holds other text: a fresh row.
+        tab.tab()
+        tab.tab(shift=True)
+        tab.select_all()
+        tab.backspace()
+        frames(4)
+        # A person's pace: a key within a frame of the last change would wait for the
+        # browser's next frame tick.
+        time.sleep(0.1)
+        tab.keypad(tab.text("Label1")[0])
+        yield frames(1)[0]
+        tab.backspace()
+        frames(1)
+
+
 def time_start(tab, url):
     tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": START_PROBE})
     tab.navigate(url, ready=False)
@@ -139,6 +175,7 @@ def main():
     browser = cdp.Browser(args=["--disable-frame-rate-limit", "--disable-gpu-vsync"],
                           accessibility=False)
     times = {"korvella digit": [], "bare digit": [], "korvella Enter": [],
+             "korvella 1st digit, 1000 row": [],
              "korvella start": [], "served start": [], "bare start": []}
     # Each round's own ratios of medians: how steady the figures are from round to round.
     round_ratios = {"digit": [], "Enter": []}
@@ -174,6 +211,7 @@ def main():
                     enters = list(time_keys(tab, max(3, keys // 3), "enter"))
                     times["korvella Enter"] += enters
                     this_round["Enter"] = median(enters)
+                    times["korvella 1st digit, 1000 row"] += list(time_long_rows(tab, 1000, 2))
                 tab.call("Page.close")
             round_ratios["digit"].append(this_round["korvella"] / this_round["bare"])
             round_ratios["Enter"].append(this_round["Enter"] / this_round["korvella"])

@@ -296,6 +296,25 @@ mergeInto(LibraryManager.library, {
       return KV.measurerFor(el).measureText(text).width;
     },
 
+    // The edges of `text`'s characters from its characters' own advances, into `out`, where
+    // they add up to the text's `width` as the page lays it out (nothing kerned or shaped
+    // between them, as in a row of digits): whether they did. Each character's place in the
+    // layout costs a time in the text's length, too long for a long row.
+    advanceEdges: function (el, text, out, width) {
+      if (/[\uD800-\uDFFF]/.test(text)) return false;
+      var measurer = KV.measurerFor(el);
+      var advances = new Map();
+      var x = 0;
+      for (var i = 0; i < text.length; ++i) {
+        out[i] = Math.round(x);
+        var c = text.charAt(i);
+        var advance = advances.get(c);
+        if (advance === undefined) advances.set(c, advance = measurer.measureText(c).width);
+        x += advance;
+      }
+      return Math.abs(x - width) <= 0.5;
+    },
+
     // Whole-page changes C++ redraws for: the density (zoom, another monitor) and the colours.
     watchPage: function () {
       // The live region screen readers hear announcements from, there before anything is said
@@ -470,13 +489,16 @@ mergeInto(LibraryManager.library, {
       var whole = range.getBoundingClientRect();
       var start = whole.left;
       out[text.length] = Math.round(whole.width);
+      if (KV.advanceEdges(el, text, out, whole.width)) return;
       for (var i = 0; i < text.length; ++i) {
         range.setStart(node, i);
         range.setEnd(node, i + 1);
         out[i] = Math.round(range.getBoundingClientRect().left - start);
       }
     } else {
-      for (var k = 0; k <= text.length; ++k) out[k] = Math.round(KV.width(el, text.slice(0, k)));
+      out[text.length] = Math.round(KV.width(el, text));
+      if (KV.advanceEdges(el, text, out, KV.width(el, text))) return;
+      for (var k = 0; k < text.length; ++k) out[k] = Math.round(KV.width(el, text.slice(0, k)));
     }
   },
 
