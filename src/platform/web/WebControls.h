@@ -113,6 +113,7 @@ public:
     // work the first frame need not wait for.
     void AfterFirstFrame(TNotifyEvent call);
     [[nodiscard]] bool FirstFrameDrawn() const noexcept { return m_drawn; }
+    [[nodiscard]] bool Shown() const noexcept { return m_shown; }
     // The client area is never narrower than `width` (a status text that must show whole).
     void ReserveClientWidth(int width);
 

@@ -77,6 +77,10 @@ void TWebLabel::DoSetFocusControl(TControl* control) {
 
 void TWebLabel::ApplyColor() {
     if (!m_hasColor) return;
+    // What a label stands on is read from the page's style, worked out once the whole form is
+    // on the page: read while it is being built, the style would be worked out again for each
+    // part added. The form colours its labels as it is shown.
+    if (!WebOf<TWebForm>(m_label.Form()).Shown()) return;
     if (IsSystemColor(m_color)) {
         kv_set_colour(Handle(), "");
         return;

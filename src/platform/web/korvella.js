@@ -17,8 +17,6 @@ mergeInto(LibraryManager.library, {
         case 0:  // form
           el = document.createElement('div');
           el.className = 'kv-form';
-          // Laid out, so that its texts can be measured, but shown once it is whole.
-          el.style.visibility = 'hidden';
           break;
         case 1: {  // page control
           el = document.createElement('div');
@@ -279,9 +277,10 @@ mergeInto(LibraryManager.library, {
       // the page is being built would lay out the page again each time.
       var from = KV.form ? KV.form.outer : el;
       if (!KV.font || KV.fontFrom !== from) {
-        // From the longhands: the shorthand reads empty where one of them has no shorthand
-        // form (under forced colours, for one).
-        var style = getComputedStyle(from);
+        // A form given no face of its own draws in the page's, which it takes once it is on
+        // the page. From the longhands: the shorthand reads empty where one of them has no
+        // shorthand form (under forced colours, for one).
+        var style = getComputedStyle(from.isConnected ? from : document.body);
         KV.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
         KV.fontFrom = from;
       }
@@ -382,7 +381,8 @@ mergeInto(LibraryManager.library, {
       KV.form = item;
       if (!KV.watching) KV.watchPage();
       KV.watching = true;
-      document.body.appendChild(item.outer);
+      // Built apart from the page, which takes it whole as it is shown (kv_append): each part
+      // added to the page itself would have the page's style and layout marked for redoing.
     } else {
       KV.items[parent].inner.appendChild(item.outer);
     }
@@ -413,6 +413,11 @@ mergeInto(LibraryManager.library, {
     if (item.kind === 1) {
       var tab = item.tabs.find(function (t) { return t.tabIndex === 0; });
       if (tab) tab.focus();
+    } else if (!KV.focused) {
+      // The first focus, as the form is shown: the form is at the page's top left, in view,
+      // and scrolling to it would lay out the page before its first frame.
+      KV.focused = true;
+      item.focus.focus({ preventScroll: true });
     } else {
       item.focus.focus();
     }
@@ -441,10 +446,14 @@ mergeInto(LibraryManager.library, {
 
   kv_set_font__deps: ['$KV'],
   kv_set_font: function (handle, family, pixels) {
-    KV.font = null;
-    var s = KV.items[handle].outer.style;
+    var item = KV.items[handle];
+    var s = item.outer.style;
     s.fontFamily = UTF8ToString(family);
     s.fontSize = pixels + 'px';
+    // The face its texts are measured in, as set here: read back from the page, it would have
+    // the page's style worked out while the form is still being built.
+    KV.font = 'normal 400 ' + s.fontSize + ' ' + s.fontFamily;
+    KV.fontFrom = item.outer;
   },
 
   kv_set_colour__deps: ['$KV'],
@@ -601,8 +610,6 @@ mergeInto(LibraryManager.library, {
   kv_append: function (parent, child) {
     var into = parent ? KV.items[parent].inner : document.body;
     into.appendChild(KV.items[child].outer);
-    // The form, whole: shown, so that it can take the focus.
-    if (!parent) KV.items[child].outer.style.visibility = '';
   },
 
   kv_announce__deps: ['$KV'],
