@@ -269,9 +269,9 @@ mergeInto(LibraryManager.library, {
       return buffer;
     },
 
-    // The width of `text` in the element's face: measured apart from the page's layout, so
+    // The canvas that measures text in the element's face: apart from the page's layout, so
     // that a control on a page not shown is measured too.
-    width: function (el, text) {
+    measurerFor: function (el) {
       if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
       // Every control draws in the form's face, read once: reading an element's style while
       // the page is being built would lay out the page again each time.
@@ -285,7 +285,33 @@ mergeInto(LibraryManager.library, {
         KV.fontFrom = from;
       }
       if (KV.measurer.font !== KV.font) KV.measurer.font = KV.font;
-      return KV.measurer.measureText(text).width;
+      return KV.measurer;
+    },
+
+    // The width of `text` in the element's face.
+    width: function (el, text) {
+      // A row is cleared before the next is dealt: nothing to measure.
+      if (text === '') return 0;
+      return KV.measurerFor(el).measureText(text).width;
+    },
+
+    // The edges of `text`'s characters from its characters' own advances, into `out`, where
+    // they add up to the text's `width` as the page lays it out (nothing kerned or shaped
+    // between them, as in a row of digits): whether they did. Each character's place in the
+    // layout costs a time in the text's length, too long for a long row.
+    advanceEdges: function (el, text, out, width) {
+      if (/[\uD800-\uDFFF]/.test(text)) return false;
+      var measurer = KV.measurerFor(el);
+      var advances = new Map();
+      var x = 0;
+      for (var i = 0; i < text.length; ++i) {
+        out[i] = Math.round(x);
+        var c = text.charAt(i);
+        var advance = advances.get(c);
+        if (advance === undefined) advances.set(c, advance = measurer.measureText(c).width);
+        x += advance;
+      }
+      return Math.abs(x - width) <= 0.5;
     },
 
     // Whole-page changes C++ redraws for: the density (zoom, another monitor) and the colours.
@@ -472,13 +498,16 @@ mergeInto(LibraryManager.library, {
       var whole = range.getBoundingClientRect();
       var start = whole.left;
       out[text.length] = Math.round(whole.width);
+      if (KV.advanceEdges(el, text, out, whole.width)) return;
       for (var i = 0; i < text.length; ++i) {
         range.setStart(node, i);
         range.setEnd(node, i + 1);
         out[i] = Math.round(range.getBoundingClientRect().left - start);
       }
     } else {
-      for (var k = 0; k <= text.length; ++k) out[k] = Math.round(KV.width(el, text.slice(0, k)));
+      out[text.length] = Math.round(KV.width(el, text));
+      if (KV.advanceEdges(el, text, out, KV.width(el, text))) return;
+      for (var k = 0; k < text.length; ++k) out[k] = Math.round(KV.width(el, text.slice(0, k)));
     }
   },
 
@@ -497,9 +526,7 @@ mergeInto(LibraryManager.library, {
 
   kv_widest__deps: ['$KV'],
   kv_widest: function (handle, lines) {
-    var el = KV.items[handle].text;
-    KV.width(el, '');
-    var measurer = KV.measurer;
+    var measurer = KV.measurerFor(KV.items[handle].text);
     // Measuring every line whole would cost the start milliseconds (a locale's time samples
     // are many): each is ranked by the sum of its characters' advances, and only the few
     // widest are measured whole, which takes kerning and shaping into account.
