@@ -200,13 +200,8 @@ void TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle) {
     m_style = style;
     m_exStyle = exStyle;
     m_unmade = true;
-    if (m_owner.Parent() == nullptr) {
-        Make();
-        return;
-    }
-    // The controls made before this one are set up by now.
-    FormWindow().MakeAll();
-    FormWindow().Queue(*this);
+    // A form's window is made when first needed: its first control's asks for it.
+    if (m_owner.Parent() != nullptr) FormWindow().Queue(*this);
 }
 
 void TWindow::Make() noexcept {
@@ -218,8 +213,10 @@ void TWindow::Make() noexcept {
         id = reinterpret_cast<HMENU>(  // NOLINT: a child window takes its id as its menu
             static_cast<INT_PTR>(FormWindow().NextId()));
     const HWND parent = topLevel ? nullptr : ParentHandle();
-    const int left = topLevel ? CW_USEDEFAULT : m_placed.Left;
-    const int top = topLevel ? CW_USEDEFAULT : m_placed.Top;
+    // A form not placed yet goes where the system puts new windows.
+    const bool unplaced = topLevel && (m_placed.Width <= 0 || m_placed.Height <= 0);
+    const int left = unplaced ? CW_USEDEFAULT : m_placed.Left;
+    const int top = unplaced ? CW_USEDEFAULT : m_placed.Top;
     m_hwnd =
         CreateWindowExW(m_exStyle, m_className, m_text.c_str(), m_style, left, top, m_placed.Width,
                         m_placed.Height, parent, id, GetModuleHandleW(nullptr), this);
@@ -232,8 +229,20 @@ void TWindow::Make() noexcept {
 }
 
 HWND TWindow::Handle() const noexcept {
-    if (m_unmade) m_formWindow->MakeUpTo(*this);
+    if (m_unmade) {
+        if (m_formWindow == this)
+            m_formWindow->Make();
+        else
+            m_formWindow->MakeUpTo(*this);
+    }
     return m_hwnd;
+}
+
+void TWindow::SetShown(bool shown) {
+    if (m_unmade)
+        m_style = shown ? m_style | WS_VISIBLE : m_style & ~static_cast<DWORD>(WS_VISIBLE);
+    else
+        ShowWindow(m_hwnd, shown ? SW_SHOW : SW_HIDE);
 }
 
 std::wstring TWindow::Text() const { return m_unmade ? m_text : WindowText(m_hwnd); }

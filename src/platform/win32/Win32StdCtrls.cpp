@@ -66,10 +66,12 @@ public:
     }
 
     // Puts this label just before `control` among their siblings, where a screen reader looks
-    // for an edit's name.
+    // for an edit's name: made just before it, when neither is made yet.
     void PlaceBefore(const TControl& control) {
         const TWindow* target = win32::WindowOf(control);
-        if (target == nullptr || GetParent(target->FocusHandle()) != GetParent(Handle())) return;
+        if (target == nullptr || control.Parent() != Owner().Parent()) return;
+        if (FormWindow().QueueBefore(*this, *target)) return;
+        if (GetParent(target->FocusHandle()) != GetParent(Handle())) return;
         HWND before = GetWindow(target->FocusHandle(), GW_HWNDPREV);
         if (before == Handle()) return;
         SetWindowPos(Handle(), before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
