@@ -391,7 +391,7 @@ void TFormWindow::Show() {
     MakeShown();
     ShowWindow(Handle(), SW_SHOWNORMAL);
     UpdateWindow(Handle());
-    if (!m_unmade.empty()) PostCall([this] { MakeAll(); });
+    if (!m_unmade.empty() && m_calls.empty()) PostMessageW(Handle(), kRunCalls, 0, 0);
 }
 
 bool TFormWindow::IsStop(const TControl& control) {
@@ -541,6 +541,9 @@ LRESULT TFormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                                reinterpret_cast<LPARAM>(m_smallIcon.get()));
             break;
         case kRunCalls: {
+            // The windows still to be made (of the pages not on show) first: a call may take
+            // long (the first announcement loads the system's automation library).
+            MakeAll();
             std::vector<TNotifyEvent> calls;
             calls.swap(m_calls);
             for (TNotifyEvent& call : calls)
