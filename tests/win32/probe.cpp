@@ -11,6 +11,8 @@
 //   text HWND                 WM_GETTEXT through SendMessageTimeout, with the time it took
 //   settext HWND FILE         WM_SETTEXT with a UTF-8 file's text, with the time it took
 //   paste FILE                a UTF-8 file's text into the clipboard
+//   layout FILE               whether the system lays out a UTF-8 file's text as one line the
+//                             way a single-line edit does (ScriptStringAnalyse), and its result
 //   timetext LOCALE           the locale's long time texts at every hour, and the widest one's
 //                             width in pixels in the status-bar font (96 dpi)
 //   post HWND MSG WPARAM LPARAM   PostMessageW (e.g. WM_CLOSE is 16)
@@ -22,6 +24,7 @@
 // Included after windows.h, which they build on.
 #include <commctrl.h>
 #include <oleacc.h>
+#include <usp10.h>
 
 #include <algorithm>
 #include <chrono>
@@ -439,6 +442,26 @@ std::string Run(const std::string& line, bool& quit) {
             CloseClipboard();
         }
         return std::string("{\"ok\":") + (ok ? "true" : "false") + "}";
+    }
+    if (command == "layout") {
+        std::string path;
+        in >> path;
+        const std::wstring text = Wide(ReadUtf8File(path));
+        HDC dc = GetDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SCRIPT_STRING_ANALYSIS analysis = nullptr;
+        const int length = static_cast<int>(text.size());
+        // The flags and glyph room the edit control asks for.
+        const HRESULT result = ScriptStringAnalyse(
+            dc, text.c_str(), length, length * 3 / 2 + 16, -1, SSA_LINK | SSA_FALLBACK | SSA_GLYPHS,
+            -1, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis);
+        if (analysis != nullptr) ScriptStringFree(&analysis);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        std::ostringstream out;
+        out << "{\"ok\":" << (SUCCEEDED(result) ? "true" : "false")
+            << ",\"hr\":" << static_cast<unsigned long>(result) << "}";
+        return out.str();
     }
     if (command == "post") {
         std::string handle;

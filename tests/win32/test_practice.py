@@ -281,14 +281,20 @@ class PageKeys(WindowTest):
 
 
 class LongEntryView(WindowTest):
-    """A long row in the entry box, set whole (WM_SETTEXT) or pasted (Ctrl+V), then End and a
-    digit: the box shows the row's end with the caret, not its start (as after Home), and after
-    End too. (The edit's horizontal offset depends on how the caret got to the end, so the view
-    after typing and the one after End may differ by a few characters.)"""
+    """A long row in the entry box, typed, set whole (WM_SETTEXT) or pasted (Ctrl+V), then End
+    and a digit: the box shows the row's end with the caret, not its start (as after Home), and
+    after End too. (The edit's horizontal offset depends on how the caret got to the end, so the
+    view after typing and the one after End may differ by a few characters.)
 
-    # Under wine 8 a row of 1000 numbers, following a shorter one, shows its start with the
-    # caret at its end; not mended here, so only the count it gets right is held to.
-    COUNTS = (100,)
+    Wine's edit lays a line out with ScriptStringAnalyse, which in wine takes at most 255 script
+    items: a number and a full stop are one each, so a row of more than 127 numbers gets no
+    layout at all, and the edit (its own, with no Korvella code: bench/win32/long_edit_view.py)
+    draws such a row from its start with the caret at the left edge. A count whose row the
+    system cannot lay out is skipped with that said, and runs where it can."""
+
+    # (count, how the row gets into the box)
+    CASES = [(100, "typed"), (100, "set whole"), (100, "pasted"),
+             (1000, "set whole"), (1000, "pasted")]
 
     def view(self, rect, name):
         """The box's pixels, taken four times over more than one blink of the caret: the set of
@@ -305,6 +311,21 @@ class LongEntryView(WindowTest):
             image.save(os.path.join(folder, "windows-entry-%s.png" % name), rect)
         return shots
 
+    def put(self, entry, row, how, path):
+        """The row into the box, replacing what it held, as `how` says."""
+        if how == "typed":
+            self.app.key("ctrl+a", "BackSpace")
+            self.app.wait_entry("")
+            self.app.type_keypad(row)
+        elif how == "set whole":
+            self.assertTrue(session.probe.ask("settext %d %s" % (entry["hwnd"], path))["ok"])
+        else:
+            self.assertTrue(session.probe.ask("paste " + path)["ok"])
+            self.app.key("ctrl+a", "ctrl+v")
+        # Typing waits longer: a key at a time, each through the X server and wine.
+        h.wait_for(lambda: self.app.text(entry) == row, 60 if how == "typed" else 10,
+                   "the row in the entry box")
+
     def test_caret_in_view(self):
         entry = self.app.entry()
         # The box's inside, clear of its sunken edge.
@@ -312,28 +333,27 @@ class LongEntryView(WindowTest):
         rect = (l + 2, t + 2, r - 2, b - 2)
         rows = random.Random(20)
         path = os.path.join(session.tmp, "row.txt")
-        for count in self.COUNTS:
-            for how in ("set whole", "pasted"):
-                with self.subTest(count=count, how=how):
-                    row = "".join("%d." % rows.randrange(1000) for _ in range(count))
-                    with open(path, "w", encoding="utf-8") as f:
-                        f.write(row)
-                    if how == "set whole":
-                        self.assertTrue(session.probe.ask("settext %d %s" % (entry["hwnd"], path))["ok"])
-                    else:
-                        self.assertTrue(session.probe.ask("paste " + path)["ok"])
-                        self.app.key("ctrl+a", "ctrl+v")
-                    self.app.wait_entry(row)
-                    self.app.key("End", "KP_5")
-                    self.app.wait_entry(row + "5")
-                    name = "%d-%s" % (count, how.replace(" ", "-"))
-                    at_end = self.view(rect, name + "-typed")
-                    self.app.key("Home")
-                    after_home = self.view(rect, name + "-home")
-                    self.app.key("End")
-                    after_end = self.view(rect, name + "-end")
-                    self.assertFalse(bool(after_home & after_end), "Home and End show the same")
-                    self.assertFalse(bool(at_end & after_home), "the box shows the row's start")
+        for count, how in self.CASES:
+            with self.subTest(count=count, how=how):
+                row = "".join("%d." % rows.randrange(1000) for _ in range(count))
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(row)
+                layout = session.probe.ask("layout " + path)
+                if not layout["ok"]:
+                    self.skipTest("the system lays out no line of %d numbers (ScriptStringAnalyse"
+                                  " returns %#x): its edit control then shows the row's start"
+                                  % (count, layout["hr"]))
+                self.put(entry, row, how, path)
+                self.app.key("End", "KP_5")
+                self.app.wait_entry(row + "5")
+                name = "%d-%s" % (count, how.replace(" ", "-"))
+                at_end = self.view(rect, name + "-digit")
+                self.app.key("Home")
+                after_home = self.view(rect, name + "-home")
+                self.app.key("End")
+                after_end = self.view(rect, name + "-end")
+                self.assertFalse(bool(after_home & after_end), "Home and End show the same")
+                self.assertFalse(bool(at_end & after_home), "the box shows the row's start")
 
 
 class CountBox(WindowTest):
