@@ -57,7 +57,8 @@ int WidestTextWidth(HFONT font, const std::vector<std::wstring>& texts) {
     for (const std::wstring& text : texts) characters += text;
     std::sort(characters.begin(), characters.end());
     characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
-    const std::vector<int> advances = Advances(font, characters);
+    const std::wstring_view distinct(characters);
+    const std::vector<int> advances = Advances(font, distinct);
     const auto advance = [&](wchar_t unit) {
         const auto at = std::lower_bound(characters.begin(), characters.end(), unit);
         return advances[static_cast<std::size_t>(at - characters.begin())];
