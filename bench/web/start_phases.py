@@ -3,7 +3,7 @@ moments (ms from navigation) the page reaches, read by probes set before the pag
 beside the bare page's first frame.
 
   compile asked     the head's script has decoded the WebAssembly and asked for it compiled
-  compiled          the browser has compiled it
+  compiled          the browser has compiled it (at once in the single page)
   program runs      the program's instance is made, and main runs
   program drawn     main has built and shown the form (its first request for a frame)
   first frame       the first painted frame with the row in it (as web_bench.py times it)
@@ -35,6 +35,20 @@ PHASE_PROBE = r"""(() => {
     };
     timed(CanvasRenderingContext2D.prototype, 'measureText', 'measuring');
     timed(HTMLElement.prototype, 'focus', 'focusing');
+    // The single page compiles and instantiates at once; the served folder's page through
+    // promises.
+    const Module = WebAssembly.Module, Instance = WebAssembly.Instance;
+    WebAssembly.Module = function (bytes) {
+        p.compileAsked = now();
+        const made = new Module(bytes);
+        p.compiled = now();
+        return made;
+    };
+    WebAssembly.Instance = function (module, imports) {
+        const made = new Instance(module, imports);
+        p.programRuns = now();
+        return made;
+    };
     const compile = WebAssembly.compile;
     WebAssembly.compile = function () {
         p.compileAsked = now();

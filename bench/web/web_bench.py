@@ -1,39 +1,67 @@
 """Korvella in the browser against bare pages, in one headless Chromium, interleaved rounds.
 
   - keypad digit to the next painted frame: korvella.html against bare-input.html (one text
-    input); Enter completing a row at count 3 to the next frame, against the digit;
+    input); Enter completing a row at count 3 to the next frame, against the digit; the first
+    digit of a row of 1000 numbers, where the row starts to scroll;
   - start: navigation to the first painted frame with the row in the frame, korvella.html (and
     the served folder's index.html from a local host) against bare-page.html (the same elements
     written in HTML, the row already there);
   - sizes: korvella.html, and the served folder's files compressed (gzip -9).
 
-Frames are painted as soon as there is something to paint (no 60 Hz clock). A key's time runs from the key event's own time stamp to the end of the first frame painted
-after it (a task queued from that frame's animation callback runs once it is painted).
+Frames are painted as soon as there is something to paint (no 60 Hz clock). A key's time runs
+from the key event's own time stamp to the end of the first frame painted after it (a task
+queued from that frame's animation callback runs once it is painted); each key is sent once the
+frame of the one before it is painted. The key pages come from a local host that makes them
+cross-origin isolated, for a clock in 5 us steps (100 us from file://).
 
 usage: web_bench.py KORVELLA_HTML SITE_DIR [ROUNDS] [KEYS]   (defaults 15 rounds, 30 keys)"""
 
 import gzip
 import os
+import shutil
 import statistics
 import sys
+import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 import cdp  # noqa: E402
 
 # Times every key: from the event's time stamp to the frame after it. Listens in the capture
-# phase on the window, so it sees the key before the page's own handlers.
+# phase on the window, so it sees the key before the page's own handlers. __keyFrames(n) waits
+# for n keys' frames and hands their times over.
 KEY_PROBE = """(() => {
+    if (window.__keyFrames) return crossOriginIsolated;
     window.__keyTimes = [];
+    let waiter = null;
+    const settle = () => {
+        if (waiter && window.__keyTimes.length >= waiter.count) {
+            const done = waiter.resolve;
+            waiter = null;
+            done(window.__keyTimes.splice(0));
+        }
+    };
+    window.__keyFrames = count => new Promise(resolve => {
+        waiter = {count: count, resolve: resolve};
+        settle();
+    });
     window.addEventListener('keydown', e => {
         const start = e.timeStamp;
         requestAnimationFrame(() => {
             const channel = new MessageChannel();
-            channel.port1.onmessage = () => window.__keyTimes.push(performance.now() - start);
+            channel.port1.onmessage = () => {
+                window.__keyTimes.push(performance.now() - start);
+                settle();
+            };
             channel.port2.postMessage(0);
         });
     }, true);
+    return crossOriginIsolated;
 })()"""
+
+ISOLATED = (("Cross-Origin-Opener-Policy", "same-origin"),
+            ("Cross-Origin-Embedder-Policy", "require-corp"))
 
 # Set before the page's own scripts: the time from navigation to the end of the first painted
 # frame in which the row label holds text.
@@ -62,22 +90,62 @@ def quartiles(values):
 
 
 def time_keys(tab, keys, kind):
-    tab.js(KEY_PROBE)
+    # Each key waits for the frame of the one before it: a frame that a key was still waiting
+    # for would count towards the next one.
+    if not tab.js(KEY_PROBE):
+        raise RuntimeError("the page is not cross-origin isolated: its clock is coarse")
+
+    def frames(count):
+        return tab.js("window.__keyFrames(%d)" % count, await_promise=True)
+
     for _ in range(keys):
         if kind == "digit":
             tab.keypad("5")
+            times = frames(1)
             tab.backspace()
+            frames(1)
         else:
             sentence = tab.text("Label1")
             tab.keypad(sentence)
-            tab.js("window.__keyTimes = []")
+            frames(len(sentence))
             tab.enter(keypad=True)
+            times = frames(1)
             cdp.wait_for(lambda: tab.text("Edit1") == "", 5, "a completion")
-        cdp.wait_for(lambda: tab.js("window.__keyTimes.length") >= (2 if kind == "digit" else 1),
-                     5, "the frame after the key")
-        times = tab.js("window.__keyTimes")
-        tab.js("window.__keyTimes = []")
         yield times[0]
+
+
+def time_long_rows(tab, count, rows):
+    """The first digit of a fresh row `count` numbers long, to the next frame: where a long row
+    starts to scroll, the page measures where its characters are."""
+    tab.js(KEY_PROBE)
+
+    def frames(n):
+        return tab.js("window.__keyFrames(%d)" % n, await_promise=True)
+
+    # The count box's text, then back in the entry box with other text in it: a fresh row.
+    tab.type_text("1")
+    tab.click("TabSheet2-tab")
+    tab.click("SpinEdit2")
+    tab.select_all()
+    tab.backspace()
+    tab.type_text(str(count))
+    tab.click("TabSheet1-tab")
+    tab.click("Edit1")
+    frames(len(str(count)) + 3)
+    for _ in range(rows):
+        # Out of the entry box and back while it holds other text: a fresh row.
+        tab.tab()
+        tab.tab(shift=True)
+        tab.select_all()
+        tab.backspace()
+        frames(4)
+        # A person's pace: a key within a frame of the last change would wait for the
+        # browser's next frame tick.
+        time.sleep(0.1)
+        tab.keypad(tab.text("Label1")[0])
+        yield frames(1)[0]
+        tab.backspace()
+        frames(1)
 
 
 def time_start(tab, url):
@@ -90,8 +158,9 @@ def time_start(tab, url):
 
 def report(name, values, unit="ms"):
     low, high = quartiles(values)
-    print("%-44s median %8.2f %s   IQR %.2f-%.2f   n=%d" % (name, median(values), unit, low, high,
-                                                          len(values)))
+    tail = statistics.quantiles(values, n=10)[-1]
+    print("%-30s median %7.3f %s   IQR %.3f-%.3f   p90 %.3f   max %.3f   n=%d"
+          % (name, median(values), unit, low, high, tail, max(values), len(values)))
 
 
 def main():
@@ -99,7 +168,6 @@ def main():
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 15
     keys = int(sys.argv[4]) if len(sys.argv) > 4 else 30
     pages = {"korvella": cdp.file_url(korvella),
-             "bare input": cdp.file_url(os.path.join(HERE, "bare-input.html")),
              "bare page": cdp.file_url(os.path.join(HERE, "bare-page.html"))}
     # Frames as soon as there is something to paint, not on the next tick of a 60 Hz clock:
     # else every figure rounds to where in 16.7 ms its key happened to land.
@@ -107,11 +175,23 @@ def main():
     browser = cdp.Browser(args=["--disable-frame-rate-limit", "--disable-gpu-vsync"],
                           accessibility=False)
     times = {"korvella digit": [], "bare digit": [], "korvella Enter": [],
+             "korvella 1st digit, 1000 row": [],
              "korvella start": [], "served start": [], "bare start": []}
+    # Each round's own ratios of medians: how steady the figures are from round to round.
+    round_ratios = {"digit": [], "Enter": []}
     # The served folder from a local host; its service worker is shut out (a fresh tab of one
     # profile would else start from the worker's cache some rounds and not others).
     server = cdp.Static(site)
     pages["served"] = server.url + "index.html"
+    # The keys on pages from a local host that isolates them: there a page's clock and its
+    # events' time stamps count in 5 us steps, where one from file:// counts in 100 us steps,
+    # as coarse as the differences measured. Both pages alike, from one folder.
+    keys_dir = tempfile.mkdtemp(prefix="korvella-bench-")
+    shutil.copy(korvella, os.path.join(keys_dir, "korvella.html"))
+    shutil.copy(os.path.join(HERE, "bare-input.html"), keys_dir)
+    keys_server = cdp.Static(keys_dir, headers=ISOLATED)
+    key_pages = {"korvella": keys_server.url + "korvella.html",
+                 "bare input": keys_server.url + "bare-input.html"}
     try:
         for n in range(rounds):
             # Alternate which page goes first, so neither always has the warmer browser.
@@ -120,13 +200,21 @@ def main():
             if n % 2:
                 order.reverse()
                 starts.reverse()
+            this_round = {}
             for who, page in order:
                 tab = browser.new_tab()
-                tab.navigate(pages[page])
-                times[who + " digit"] += list(time_keys(tab, keys, "digit"))
+                tab.navigate(key_pages[page])
+                digits = list(time_keys(tab, keys, "digit"))
+                times[who + " digit"] += digits
+                this_round[who] = median(digits)
                 if who == "korvella":
-                    times["korvella Enter"] += list(time_keys(tab, max(3, keys // 6), "enter"))
+                    enters = list(time_keys(tab, max(3, keys // 3), "enter"))
+                    times["korvella Enter"] += enters
+                    this_round["Enter"] = median(enters)
+                    times["korvella 1st digit, 1000 row"] += list(time_long_rows(tab, 1000, 2))
                 tab.call("Page.close")
+            round_ratios["digit"].append(this_round["korvella"] / this_round["bare"])
+            round_ratios["Enter"].append(this_round["Enter"] / this_round["korvella"])
             for who, page in starts:
                 tab = browser.new_tab()
                 tab.call("Network.enable")
@@ -136,6 +224,8 @@ def main():
     finally:
         browser.close()
         server.close()
+        keys_server.close()
+        shutil.rmtree(keys_dir, ignore_errors=True)
 
     print("Chromium headless, %d interleaved rounds" % rounds)
     for name, values in times.items():
@@ -144,6 +234,10 @@ def main():
           % (median(times["korvella digit"]) / median(times["bare digit"])))
     print("Enter at count 3 / korvella digit:   %.2fx (target <= 1.5x)"
           % (median(times["korvella Enter"]) / median(times["korvella digit"])))
+    for name, values in round_ratios.items():
+        low, high = quartiles(values)
+        print("  %-5s ratio by round: median %.2fx   IQR %.2f-%.2fx   range %.2f-%.2fx"
+              % (name, median(values), low, high, min(values), max(values)))
     print("start, korvella.html / bare page:    %.2fx (target <= 1.2x)"
           % (median(times["korvella start"]) / median(times["bare start"])))
     print("start, served folder / bare page:    %.2fx"

@@ -25,15 +25,35 @@ SCRIPT = ('var korvellaText = "</script><p>x</p><!--" + \'</SCRIPT >\';\n'
 
 
 # Runs the single page's head script with a stand-in WebAssembly: what it compiles, what it
-# instantiates and what it hands the program's script.
-EARLY_PROBE = """const out = [];
+# instantiates and what it hands the program's script, and whether at once (so that main runs as
+# the script is read); then what main's return and a failure do at the end.
+EARLY_PROBE = """const out = {};
 globalThis.WebAssembly = {
-    compile: bytes => { out[0] = Array.from(bytes); return Promise.resolve('module'); },
-    instantiate: (module, imports) => { out[1] = [module, imports]; return Promise.resolve('instance'); },
+    Module: function (bytes) { out.compiled = Array.from(bytes); this.made = 'module'; },
+    Instance: function (module, imports) {
+        out.instantiated = [module.made, imports];
+        this.made = 'instance';
+    },
 };
 %s
-Module.instantiateWasm({env: 'imports'}, instance => {
-    out[2] = instance;
+Module.instantiateWasm({env: 'imports'}, instance => { out.received = instance.made; });
+out.receivedAtOnce = out.received !== undefined;
+Module.quit(0, new Error('main returned'));
+try { Module.quit(1, new Error('main failed')); } catch (e) { out.failure = e.message; }
+process.stdout.write(JSON.stringify(out));
+"""
+
+# The same where the browser refuses to compile the module at once on the page's thread: it is
+# compiled in the background, and the instance handed over when it is made.
+REFUSED_PROBE = """const out = {};
+globalThis.WebAssembly = {
+    Module: function () { throw new RangeError('too large for the main thread'); },
+    compile: bytes => { out.compiled = Array.from(bytes); return Promise.resolve('module'); },
+    instantiate: (module, imports) => Promise.resolve('instance of ' + module),
+};
+%s
+Module.instantiateWasm({}, instance => {
+    out.received = instance;
     process.stdout.write(JSON.stringify(out));
 });
 """
@@ -134,14 +154,22 @@ class WebPagesTest(unittest.TestCase):
         early, text = page.scripts[0]["text"], page.scripts[1]["text"]
         self.assertLess(self.read("korvella.html").index(early),
                         self.read("korvella.html").index("</head>"))
-        # It compiles the WebAssembly, byte for byte as made, and hands the program what it
-        # compiled once the program's script asks for it with its imports.
+        # It compiles the WebAssembly, byte for byte as made, and hands the program its
+        # instance as soon as the program's script asks for it with its imports. main's return
+        # ends nothing; a failure is still thrown.
         run = subprocess.run(["node", "-e", EARLY_PROBE % early], capture_output=True, text=True,
                              check=True)
-        compiled, instantiated, received = json.loads(run.stdout)
-        self.assertEqual(bytes(compiled), b"wasm-1")
-        self.assertEqual(instantiated, ["module", {"env": "imports"}])
-        self.assertEqual(received, "instance")
+        out = json.loads(run.stdout)
+        self.assertEqual(bytes(out["compiled"]), b"wasm-1")
+        self.assertEqual(out["instantiated"], ["module", {"env": "imports"}])
+        self.assertEqual(out["received"], "instance")
+        self.assertTrue(out["receivedAtOnce"])
+        self.assertEqual(out.get("failure"), "main failed")
+        run = subprocess.run(["node", "-e", REFUSED_PROBE % early], capture_output=True,
+                             text=True, check=True)
+        out = json.loads(run.stdout)
+        self.assertEqual(bytes(out["compiled"]), b"wasm-1")
+        self.assertEqual(out["received"], "instance of module")
         # The script as the browser reads it runs, and means what the program's did.
         run = subprocess.run(["node", "-e", text], capture_output=True, text=True, check=True)
         self.assertEqual(json.loads(run.stdout), "</script><p>x</p><!--</SCRIPT >")

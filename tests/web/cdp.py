@@ -336,8 +336,10 @@ def is_sentence(text, count=None):
 class Static(ThreadingHTTPServer):
     """A static host for the served folder on 127.0.0.1, on a port of its own choosing."""
 
-    def __init__(self, root):
-        handler = partial(_QuietHandler, directory=root)
+    def __init__(self, root, headers=()):
+        # `headers`: (name, value) pairs sent with every answer of this host.
+        handler = partial(type("_Handler", (_QuietHandler,), {"extra_headers": tuple(headers)}),
+                          directory=root)
         super().__init__(("127.0.0.1", 0), handler)
         self.requests = []
         handler.func.server_log = self.requests  # type: ignore[attr-defined]
@@ -354,6 +356,8 @@ class Static(ThreadingHTTPServer):
 
 
 class _QuietHandler(SimpleHTTPRequestHandler):
+    extra_headers = ()
+
     def log_message(self, fmt, *args):
         pass
 
@@ -361,6 +365,8 @@ class _QuietHandler(SimpleHTTPRequestHandler):
         # Every answer revalidated, so that a working offline copy can only come from the
         # program's own cache.
         self.send_header("Cache-Control", "no-store")
+        for name, value in self.extra_headers:
+            self.send_header(name, value)
         super().end_headers()
 
 

@@ -132,6 +132,22 @@ class Accessibility(unittest.TestCase):
         self.assertEqual(Tree.prop(status, "live"), "polite")
         self.assertNotEqual(tree.text_under(tree.node("Label1")), sentence, "a fresh row read")
 
+    def test_what_is_said_after_completions(self):
+        # The fresh row through the page's announcer, the timing message through the status
+        # line's own live region: each said once, neither in the other's words.
+        def said(tree):
+            return tree.text_under(tree.node("KorvellaAnnouncer")).rstrip("\u00a0")
+
+        for message in (r"You time is:\.\.\.", r"You time is:\.\.\." + cdp.TIME):
+            self.tab.keypad(self.tab.text("Label1"))
+            self.tab.enter(keypad=True)
+            cdp.wait_for(lambda: self.tab.text("Edit1") == "", 5, "a completion")
+            row = self.tab.text("Label1")
+            tree = cdp.wait_for(lambda: (lambda t: t if said(t) == row else None)(Tree(self.tab)),
+                                5, "the fresh row %r said" % row)
+            self.assertEqual(Tree.prop(tree.node("KorvellaAnnouncer"), "live"), "polite")
+            self.assertRegex(tree.text_under(tree.node("StatusBar1")), "^%s$" % message)
+
     def test_settings_page(self):
         self.show_page(2)
         tree = Tree(self.tab)

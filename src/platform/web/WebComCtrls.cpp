@@ -96,13 +96,15 @@ TStatusBar::TStatusBar(TControl& parent, const char* name) : TControl(&parent, n
     Attach(std::make_unique<web::TWebStatusBar>(*this, web::HandleOf(parent)));
 }
 
-std::string TStatusBar::SimpleText() const { return WebOf<web::TWebStatusBar>(*this).Text(); }
+std::string TStatusBar::SimpleText() const { return WebOf<web::TWebStatusBar>(*this).m_text; }
 
 void TStatusBar::SetSimpleText(const std::string& text) {
     auto& bar = WebOf<web::TWebStatusBar>(*this);
     // Never a text before its room: a completion typed before the first frame's work ran.
     bar.Reserve();
-    if (bar.Text() != text) bar.m_textChanged = true;
+    if (bar.m_text == text) return;
+    bar.m_textChanged = true;
+    bar.m_text = text;
     bar.SetText(text);
 }
 
@@ -111,7 +113,7 @@ void TStatusBar::Announce(const std::string& message) {
     // The status line is a live region of its own, which speaks a new timing message: the
     // rest of the message is said through the page's announcer, so nothing is heard twice.
     std::string rest = message;
-    const std::string status = bar.Text();
+    const std::string& status = bar.m_text;
     if (std::exchange(bar.m_textChanged, false) && !status.empty() &&
         rest.size() >= status.size() &&
         rest.compare(rest.size() - status.size(), status.size(), status) == 0) {

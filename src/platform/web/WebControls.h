@@ -113,6 +113,7 @@ public:
     // work the first frame need not wait for.
     void AfterFirstFrame(TNotifyEvent call);
     [[nodiscard]] bool FirstFrameDrawn() const noexcept { return m_drawn; }
+    [[nodiscard]] bool Shown() const noexcept { return m_shown; }
     // The client area is never narrower than `width` (a status text that must show whole).
     void ReserveClientWidth(int width);
 
@@ -144,6 +145,8 @@ private:
     TColor m_color = clWindowText;
     // The caption's width; the width it is seen in, and how far it is drawn to the left of it.
     double m_textWidth = 0;
+    // How far its text is narrowed: 1 as made, not narrowed.
+    double m_stretch = 1.0;
     int m_view = 0;
     int m_offset = 0;
     // Where each UTF-16 unit of the caption starts, and its end; empty until needed.
@@ -205,6 +208,8 @@ public:
         : TWebImpl(bar, TKind::StatusBar, parentHandle) {}
     // Opens the form for the widest of the texts to be reserved for, if that is still to do.
     void Reserve();
+    // Its text: only the program writes it, so it is kept here rather than read back.
+    std::string m_text{};
     bool m_textChanged = false;
     TTextsSource m_reserveFor{};
 };

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "platform/web/WebControls.h"
@@ -198,6 +200,8 @@ void TWebForm::Show() {
     appendChildren(m_form);
     ForEachControl(m_form, appendChildren);
     kv_append(0, Handle());
+    for (TWebLabel* label : ColoredLabels())
+        if (&label->Control().Form() == &m_form) label->ApplyColor();
     if (m_firstFocus != nullptr) m_firstFocus->SetFocus();
     kv_post_after_frame(Post(m_form, [this] {
         m_drawn = true;
@@ -264,7 +268,9 @@ void TForm::SetIcon(TPicture) {
 void TForm::SetActiveControl(TControl* control) {
     auto& form = WebOf<TWebForm>(*this);
     if (form.m_firstFocus == nullptr && control != nullptr) form.m_firstFocus = control;
-    if (control != nullptr) control->SetFocus();
+    // A form not yet shown takes no focus (asking would lay the page out for nothing): it
+    // gives its first focus as it is shown.
+    if (control != nullptr && form.Shown()) control->SetFocus();
 }
 
 bool TForm::Active() const { return kv_has_focus() != 0; }
@@ -286,9 +292,13 @@ void TApplication::Initialize() {}
 int TApplication::Run() {
     if (m_mainForm == nullptr) return 0;
     WebOf<TWebForm>(*m_mainForm).Show();
-    // The page runs the program from here on, through its events: main's frame is left without
-    // destroying anything in it.
-    emscripten_exit_with_live_runtime();
+    // The page runs the program from here on, through its events, and keeps its forms as long
+    // as it is open: main returns (the runtime stays, as the page does), with no exception
+    // thrown to leave its frame, which would cost the start a millisecond.
+    static std::vector<std::unique_ptr<TForm>> kept;
+    std::move(m_forms.begin(), m_forms.end(), std::back_inserter(kept));
+    m_forms.clear();
+    m_mainForm = nullptr;
     return 0;
 }
 

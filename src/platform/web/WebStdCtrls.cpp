@@ -34,7 +34,9 @@ void TWebLabel::DoSetCaption(const std::string& caption) {
 void TWebLabel::Place(const TRect& rect) {
     m_textWidth = kv_text_width(Handle());
     const double stretch = m_label.AutoSize() ? 1.0 : StretchFor(m_textWidth, rect.Width);
-    kv_stretch(Handle(), stretch);
+    // Each new row places its label again, mostly as narrowed as before.
+    if (stretch != m_stretch) kv_stretch(Handle(), stretch);
+    m_stretch = stretch;
     m_edges.clear();
     const int width =
         m_label.WidthFor(rect.Width, static_cast<int>(std::ceil(m_textWidth * stretch)));
@@ -75,6 +77,10 @@ void TWebLabel::DoSetFocusControl(TControl* control) {
 
 void TWebLabel::ApplyColor() {
     if (!m_hasColor) return;
+    // What a label stands on is read from the page's style, worked out once the whole form is
+    // on the page: read while it is being built, the style would be worked out again for each
+    // part added. The form colours its labels as it is shown.
+    if (!WebOf<TWebForm>(m_label.Form()).Shown()) return;
     if (IsSystemColor(m_color)) {
         kv_set_colour(Handle(), "");
         return;
@@ -104,10 +110,12 @@ int TWebEdit::KeyDown(TKey key, int modifiers, std::uint32_t scanCode, std::uint
     switch (key) {
         case TKey::Enter:
             // As on the classic platform: Enter and Shift+Enter type the carriage return,
-            // Ctrl+Enter the line feed, Alt+Enter nothing. The input inserts nothing for Enter.
-            if ((modifiers & kAlt) == 0 && m_edit.OnKeyPress)
-                m_edit.OnKeyPress((modifiers & kCtrl) != 0 ? U'\n' : U'\r');
-            return 0;
+            // Ctrl+Enter the line feed, Alt+Enter nothing. The input inserts nothing for Enter,
+            // but its editing would still lay out the page a completion just changed, before
+            // the frame lays it out again: its default is dropped once the key is delivered.
+            if ((modifiers & kAlt) != 0) return 0;
+            if (m_edit.OnKeyPress) m_edit.OnKeyPress((modifiers & kCtrl) != 0 ? U'\n' : U'\r');
+            return kPreventDefault;
         case TKey::Character:
             // A sentence is typed on the keypad alone, so here its decimal key is the full stop
             // whatever the layout gives (many make it a comma).

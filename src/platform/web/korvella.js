@@ -17,8 +17,6 @@ mergeInto(LibraryManager.library, {
         case 0:  // form
           el = document.createElement('div');
           el.className = 'kv-form';
-          // Laid out, so that its texts can be measured, but shown once it is whole.
-          el.style.visibility = 'hidden';
           break;
         case 1: {  // page control
           el = document.createElement('div');
@@ -271,22 +269,49 @@ mergeInto(LibraryManager.library, {
       return buffer;
     },
 
-    // The width of `text` in the element's face: measured apart from the page's layout, so
+    // The canvas that measures text in the element's face: apart from the page's layout, so
     // that a control on a page not shown is measured too.
-    width: function (el, text) {
+    measurerFor: function (el) {
       if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
       // Every control draws in the form's face, read once: reading an element's style while
       // the page is being built would lay out the page again each time.
       var from = KV.form ? KV.form.outer : el;
       if (!KV.font || KV.fontFrom !== from) {
-        // From the longhands: the shorthand reads empty where one of them has no shorthand
-        // form (under forced colours, for one).
-        var style = getComputedStyle(from);
+        // A form given no face of its own draws in the page's, which it takes once it is on
+        // the page. From the longhands: the shorthand reads empty where one of them has no
+        // shorthand form (under forced colours, for one).
+        var style = getComputedStyle(from.isConnected ? from : document.body);
         KV.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
         KV.fontFrom = from;
       }
       if (KV.measurer.font !== KV.font) KV.measurer.font = KV.font;
-      return KV.measurer.measureText(text).width;
+      return KV.measurer;
+    },
+
+    // The width of `text` in the element's face.
+    width: function (el, text) {
+      // A row is cleared before the next is dealt: nothing to measure.
+      if (text === '') return 0;
+      return KV.measurerFor(el).measureText(text).width;
+    },
+
+    // The edges of `text`'s characters from its characters' own advances, into `out`, where
+    // they add up to the text's `width` as the page lays it out (nothing kerned or shaped
+    // between them, as in a row of digits): whether they did. Each character's place in the
+    // layout costs a time in the text's length, too long for a long row.
+    advanceEdges: function (el, text, out, width) {
+      if (/[\uD800-\uDFFF]/.test(text)) return false;
+      var measurer = KV.measurerFor(el);
+      var advances = new Map();
+      var x = 0;
+      for (var i = 0; i < text.length; ++i) {
+        out[i] = Math.round(x);
+        var c = text.charAt(i);
+        var advance = advances.get(c);
+        if (advance === undefined) advances.set(c, advance = measurer.measureText(c).width);
+        x += advance;
+      }
+      return Math.abs(x - width) <= 0.5;
     },
 
     // Whole-page changes C++ redraws for: the density (zoom, another monitor) and the colours.
@@ -356,7 +381,8 @@ mergeInto(LibraryManager.library, {
       KV.form = item;
       if (!KV.watching) KV.watchPage();
       KV.watching = true;
-      document.body.appendChild(item.outer);
+      // Built apart from the page, which takes it whole as it is shown (kv_append): each part
+      // added to the page itself would have the page's style and layout marked for redoing.
     } else {
       KV.items[parent].inner.appendChild(item.outer);
     }
@@ -387,6 +413,11 @@ mergeInto(LibraryManager.library, {
     if (item.kind === 1) {
       var tab = item.tabs.find(function (t) { return t.tabIndex === 0; });
       if (tab) tab.focus();
+    } else if (!KV.focused) {
+      // The first focus, as the form is shown: the form is at the page's top left, in view,
+      // and scrolling to it would lay out the page before its first frame.
+      KV.focused = true;
+      item.focus.focus({ preventScroll: true });
     } else {
       item.focus.focus();
     }
@@ -415,10 +446,14 @@ mergeInto(LibraryManager.library, {
 
   kv_set_font__deps: ['$KV'],
   kv_set_font: function (handle, family, pixels) {
-    KV.font = null;
-    var s = KV.items[handle].outer.style;
+    var item = KV.items[handle];
+    var s = item.outer.style;
     s.fontFamily = UTF8ToString(family);
     s.fontSize = pixels + 'px';
+    // The face its texts are measured in, as set here: read back from the page, it would have
+    // the page's style worked out while the form is still being built.
+    KV.font = 'normal 400 ' + s.fontSize + ' ' + s.fontFamily;
+    KV.fontFrom = item.outer;
   },
 
   kv_set_colour__deps: ['$KV'],
@@ -463,13 +498,16 @@ mergeInto(LibraryManager.library, {
       var whole = range.getBoundingClientRect();
       var start = whole.left;
       out[text.length] = Math.round(whole.width);
+      if (KV.advanceEdges(el, text, out, whole.width)) return;
       for (var i = 0; i < text.length; ++i) {
         range.setStart(node, i);
         range.setEnd(node, i + 1);
         out[i] = Math.round(range.getBoundingClientRect().left - start);
       }
     } else {
-      for (var k = 0; k <= text.length; ++k) out[k] = Math.round(KV.width(el, text.slice(0, k)));
+      out[text.length] = Math.round(KV.width(el, text));
+      if (KV.advanceEdges(el, text, out, KV.width(el, text))) return;
+      for (var k = 0; k < text.length; ++k) out[k] = Math.round(KV.width(el, text.slice(0, k)));
     }
   },
 
@@ -488,9 +526,7 @@ mergeInto(LibraryManager.library, {
 
   kv_widest__deps: ['$KV'],
   kv_widest: function (handle, lines) {
-    var el = KV.items[handle].text;
-    KV.width(el, '');
-    var measurer = KV.measurer;
+    var measurer = KV.measurerFor(KV.items[handle].text);
     // Measuring every line whole would cost the start milliseconds (a locale's time samples
     // are many): each is ranked by the sum of its characters' advances, and only the few
     // widest are measured whole, which takes kerning and shaping into account.
@@ -574,8 +610,6 @@ mergeInto(LibraryManager.library, {
   kv_append: function (parent, child) {
     var into = parent ? KV.items[parent].inner : document.body;
     into.appendChild(KV.items[child].outer);
-    // The form, whole: shown, so that it can take the focus.
-    if (!parent) KV.items[child].outer.style.visibility = '';
   },
 
   kv_announce__deps: ['$KV'],
