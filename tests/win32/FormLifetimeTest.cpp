@@ -1,6 +1,7 @@
 // The Win32 back end's forms and controls as they come and go, under wine: a form destroyed
 // while shown with the focus in it, a control destroyed before its form, a page destroyed
-// before its page control, an exception from a handler, and the icon made from a picture.
+// before its page control, an exception from a handler, and the icon made from a picture; and
+// the widest of many texts, found without measuring each whole, as wide as measuring each says.
 //
 // Windows need a display: with_display.py runs this under wine on one of its own.
 // Freed memory is overwritten here, so that a use after free reads garbage at once instead of
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -218,6 +220,34 @@ TEST_F(FormLifetime, TheIconIsTransparentWhereThePictureIs) {
         }
         DeleteObject(info.hbmMask);
         DeleteObject(info.hbmColor);
+    }
+}
+
+TEST(Win32Text, TheWidestOfManyTextsIsAsWideAsMeasuringEachSays) {
+    // The longest text is not the widest, nor the one with the widest characters; one has
+    // Arabic, one a character beyond the basic plane; two are one pixel apart or less.
+    const std::vector<std::wstring> texts = {
+        L"iiiiiiiiiiiiiiiiiiii",
+        L"WWWWWWW",
+        L"You time is:12:00:00 AM...12:00:00 AM",
+        L"You time is:8:08:08 PM...8:08:08 PM",
+        L"You time is:8:08:08 PM...8:08:09 PM",
+        L"You time is:10:10:10 \u0645...10:10:10 \u0645",
+        L"\U0001F600 x",
+    };
+    win32::TGdi<HFONT> design(CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                          RUSSIAN_CHARSET, 0, 0, DEFAULT_QUALITY, 0,
+                                          L"MS Sans Serif"));
+    for (HFONT font : {design.get(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))}) {
+        int widest = 0;
+        for (const std::wstring& text : texts)
+            widest = std::max(widest, win32::TextWidth(font, text));
+        ASSERT_GT(widest, 0);
+        EXPECT_EQ(win32::WidestTextWidth(font, texts), widest);
+        // Each alone, and none.
+        for (const std::wstring& text : texts)
+            EXPECT_EQ(win32::WidestTextWidth(font, {text}), win32::TextWidth(font, text));
+        EXPECT_EQ(win32::WidestTextWidth(font, {}), 0);
     }
 }
 

@@ -3,7 +3,8 @@ sentence's ink is blue, every text is whole (no control's text clipped or touchi
 no two controls overlapping, everything inside the window), and the status line's text with
 both stamps of a 12-hour locale ends inside its box, clear of the size grip; the about page's
 picture is, pixel for pixel, the drawing made for the density. Long rows keep the next number
-in view inside the raised frame. The pages' screenshots at 96 and 144 dpi are kept."""
+in view inside the raised frame. The window manager is given the program's own icon for the
+title bar. The pages' screenshots at 96 and 144 dpi are kept."""
 
 import os
 import sys
@@ -13,6 +14,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import ink  # noqa: E402
 import winharness as h  # noqa: E402
+from Xlib import display as xdisplay  # noqa: E402
 
 try:
     from PIL import Image as PilImage
@@ -23,6 +25,9 @@ except ImportError:
 PAGE_NAMES = ["practice", "settings", "about"]
 IMAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "window",
                       "images")
+# The program's icon as drawn at 32 pixels, from which its icon resource is made.
+ICON_32 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                       "icons", "32x32", "korvella.png")
 # The about picture's drawing for each density's text height (13 * dpi / 96): 62 design pixels
 # scaled by the text height's ratio to 13.
 ABOUT_DRAWINGS = {96: "about.png", 120: "about-76.png", 144: "about-95.png"}
@@ -214,6 +219,42 @@ SAME_TEXT = 0.01
 def ink_of(image, rect):
     left, top, right, bottom = rect
     return ink.strength(right - left, bottom - top, lambda x, y: image.pixel(left + x, top + y))
+
+
+class TitleBarIcon(unittest.TestCase):
+    def test_the_window_manager_has_the_programs_icon(self):
+        """_NET_WM_ICON of the program's X window, what the window manager draws in the title bar
+        and the task list: a small and a large icon, the large one the program's own drawing
+        pixel for pixel (not wine's default one)."""
+        session.set_dpi(96)
+        app = session.start()
+        try:
+            conn = xdisplay.Display(session.env["DISPLAY"])
+            try:
+                window = conn.create_resource_object("window", int(app.xid))
+                prop = window.get_full_property(conn.intern_atom("_NET_WM_ICON"), 0)
+            finally:
+                conn.close()
+            self.assertIsNotNone(prop, "the window has no _NET_WM_ICON")
+            # Width, height, then that many 0xAARRGGBB pixels, for each icon.
+            data, icons, i = list(prop.value), {}, 0
+            while i + 2 <= len(data):
+                width, height = data[i], data[i + 1]
+                icons[(width, height)] = data[i + 2:i + 2 + width * height]
+                i += 2 + width * height
+            for size in ((16, 16), (32, 32)):
+                self.assertTrue(size in icons, "no %dx%d icon among %s" % (*size, sorted(icons)))
+            drawing = PilImage.open(ICON_32).convert("RGBA")
+            for n, pixel in enumerate(icons[(32, 32)]):
+                got = ((pixel >> 16) & 255, (pixel >> 8) & 255, pixel & 255, pixel >> 24)
+                want = drawing.getpixel((n % 32, n // 32))
+                # The colour only where the pixel is opaque enough to show it.
+                channels = range(4) if want[3] >= 128 else (3,)
+                self.assertLessEqual(max(abs(got[c] - want[c]) for c in channels), 8,
+                                     "the 32-pixel icon at %d,%d is %r, not %r"
+                                     % (n % 32, n // 32, got, want))
+        finally:
+            app.close()
 
 
 class LongRow(unittest.TestCase):

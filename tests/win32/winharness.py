@@ -289,10 +289,17 @@ class App:
                 else "is still running", tail)) from None
         self.hwnd = found["hwnd"]
         self.xid = wait_for(self._x_window, 20, "the window's X window")
+        # The controls of the pages not on show are made just after the first frame.
+        wait_for(self._pages_made, 20, "the controls of every page")
 
     def _visible_window(self):
         found = self.session.probe.ask("find " + self.title)
         return found if found["hwnd"] and found["visible"] else None
+
+    def _pages_made(self):
+        children = self.dump()["children"]
+        parents = {c["parent"] for c in children}
+        return all(c["hwnd"] in parents for c in children if c["class"] == "Korvella.Page")
 
     def _x_window(self):
         out = self.session.run(["xdotool", "search", "--name", "^%s$" % re.escape(self.title)],

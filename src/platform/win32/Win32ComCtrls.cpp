@@ -131,16 +131,17 @@ void TPageWindow::LayOut() const {
 
 void TPageWindow::ShowSelected() const {
     const int selected = TabCtrl_GetCurSel(Handle());
+    // A page not made yet is made shown or hidden as it is to be.
     for (std::size_t i = 0; i < m_sheets.size(); ++i) {
-        const HWND sheet = ImplOf<TWindow>(*m_sheets[i]).Handle();
+        auto& sheet = ImplOf<TWindow>(*m_sheets[i]);
         if (static_cast<int>(i) == selected) continue;
         const HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(sheet, focus) != FALSE) SetFocus(Handle());
-        ShowWindow(sheet, SW_HIDE);
+        if (sheet.Made() && focus != nullptr && IsChild(sheet.Handle(), focus) != FALSE)
+            SetFocus(Handle());
+        sheet.SetShown(false);
     }
     if (selected >= 0 && static_cast<std::size_t>(selected) < m_sheets.size())
-        ShowWindow(ImplOf<TWindow>(*m_sheets[static_cast<std::size_t>(selected)]).Handle(),
-                   SW_SHOW);
+        ImplOf<TWindow>(*m_sheets[static_cast<std::size_t>(selected)]).SetShown(true);
 }
 
 void TPageWindow::AddSheet(TTabSheet& sheet) {
@@ -286,9 +287,10 @@ private:
     void Reserve() {
         if (m_reserved.empty()) return;
         auto* font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
-        int widest = 0;
-        for (const std::string& text : m_reserved)
-            widest = std::max(widest, win32::TextWidth(font, Widen(text)));
+        std::vector<std::wstring> texts;
+        texts.reserve(m_reserved.size());
+        for (const std::string& text : m_reserved) texts.push_back(Widen(text));
+        const int widest = win32::WidestTextWidth(font, texts);
         int borders[3] = {};
         SendMessageW(Handle(), SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
         const TForm& form = Owner().Form();

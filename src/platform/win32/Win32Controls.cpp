@@ -48,6 +48,36 @@ int TextWidth(HFONT font, std::wstring_view text) {
     return static_cast<int>(size.cx);
 }
 
+int WidestTextWidth(HFONT font, const std::vector<std::wstring>& texts) {
+    // Measuring hundreds of texts one by one costs milliseconds before the window shows. A
+    // text's width is the sum of its characters' advances unless the face kerns or joins
+    // them: each character is measured once, the texts ranked by those sums, and only those
+    // within the widest character's width of the widest sum are measured whole.
+    std::wstring characters;
+    for (const std::wstring& text : texts) characters += text;
+    std::sort(characters.begin(), characters.end());
+    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+    const std::wstring_view distinct(characters);
+    const std::vector<int> advances = Advances(font, distinct);
+    const auto advance = [&](wchar_t unit) {
+        const auto at = std::lower_bound(characters.begin(), characters.end(), unit);
+        return advances[static_cast<std::size_t>(at - characters.begin())];
+    };
+    std::vector<int> sums;
+    sums.reserve(texts.size());
+    for (const std::wstring& text : texts) {
+        int sum = 0;
+        for (const wchar_t unit : text) sum += advance(unit);
+        sums.push_back(sum);
+    }
+    const int widestSum = sums.empty() ? 0 : *std::max_element(sums.begin(), sums.end());
+    const int slack = advances.empty() ? 0 : *std::max_element(advances.begin(), advances.end());
+    int widest = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (sums[i] >= widestSum - slack) widest = std::max(widest, TextWidth(font, texts[i]));
+    return widest;
+}
+
 std::vector<int> Advances(HFONT font, std::wstring_view text) {
     std::vector<int> ends(text.size());
     if (text.empty()) return ends;
@@ -200,13 +230,8 @@ void TWindow::Create(const wchar_t* className, DWORD style, DWORD exStyle) {
     m_style = style;
     m_exStyle = exStyle;
     m_unmade = true;
-    if (m_owner.Parent() == nullptr) {
-        Make();
-        return;
-    }
-    // The controls made before this one are set up by now.
-    FormWindow().MakeAll();
-    FormWindow().Queue(*this);
+    // A form's window is made when first needed: its first control's asks for it.
+    if (m_owner.Parent() != nullptr) FormWindow().Queue(*this);
 }
 
 void TWindow::Make() noexcept {
@@ -218,8 +243,10 @@ void TWindow::Make() noexcept {
         id = reinterpret_cast<HMENU>(  // NOLINT: a child window takes its id as its menu
             static_cast<INT_PTR>(FormWindow().NextId()));
     const HWND parent = topLevel ? nullptr : ParentHandle();
-    const int left = topLevel ? CW_USEDEFAULT : m_placed.Left;
-    const int top = topLevel ? CW_USEDEFAULT : m_placed.Top;
+    // A form not placed yet goes where the system puts new windows.
+    const bool unplaced = topLevel && (m_placed.Width <= 0 || m_placed.Height <= 0);
+    const int left = unplaced ? CW_USEDEFAULT : m_placed.Left;
+    const int top = unplaced ? CW_USEDEFAULT : m_placed.Top;
     m_hwnd =
         CreateWindowExW(m_exStyle, m_className, m_text.c_str(), m_style, left, top, m_placed.Width,
                         m_placed.Height, parent, id, GetModuleHandleW(nullptr), this);
@@ -232,8 +259,20 @@ void TWindow::Make() noexcept {
 }
 
 HWND TWindow::Handle() const noexcept {
-    if (m_unmade) m_formWindow->MakeUpTo(*this);
+    if (m_unmade) {
+        if (m_formWindow == this)
+            m_formWindow->Make();
+        else
+            m_formWindow->MakeUpTo(*this);
+    }
     return m_hwnd;
+}
+
+void TWindow::SetShown(bool shown) {
+    if (m_unmade)
+        m_style = shown ? m_style | WS_VISIBLE : m_style & ~static_cast<DWORD>(WS_VISIBLE);
+    else
+        ShowWindow(m_hwnd, shown ? SW_SHOW : SW_HIDE);
 }
 
 std::wstring TWindow::Text() const { return m_unmade ? m_text : WindowText(m_hwnd); }

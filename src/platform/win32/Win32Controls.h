@@ -97,6 +97,8 @@ private:
 
 // The width of `text` drawn in `font`, in pixels.
 [[nodiscard]] int TextWidth(HFONT font, std::wstring_view text);
+// The width of the widest of `texts` in `font`, as TextWidth measures each.
+[[nodiscard]] int WidestTextWidth(HFONT font, const std::vector<std::wstring>& texts);
 // Where each character of `text` ends, from its start: drawing at these places (ExtTextOutW's
 // spacing) draws the text exactly as wide as TextWidth measured it. Without them, a substitute
 // face (under Wine) may draw a few pixels wider than its measured width.
@@ -129,13 +131,17 @@ public:
 
     // The control's window, made now if it is not yet.
     [[nodiscard]] HWND Handle() const noexcept;
-    // Whether the window has been made: a control's window is made once the control has its
-    // place and text (when the next control is made, or the window is first needed), so that
-    // it is made where it goes, with what it says.
+    // Whether the window has been made: a control's window is made when it is first needed
+    // (at the latest when the form is shown), so that it is made where it goes, with what it
+    // says; the form's own, when its first control is made or it is first needed.
     [[nodiscard]] bool Made() const noexcept { return !m_unmade; }
     // Makes the window, as a child of its parent control's, with the rectangle and text set
-    // so far; the form calls it, in the order the controls were made.
+    // so far; the form calls it, in the order the controls were made among their siblings.
     void Make() noexcept;
+    // Whether the window is shown once made (its own style; its parent's is not asked).
+    [[nodiscard]] bool ShownStyle() const noexcept { return (m_style & WS_VISIBLE) != 0; }
+    // Shows or hides the window; one not made yet is made so.
+    void SetShown(bool shown);
     // Where the control's children are made.
     [[nodiscard]] virtual HWND ChildParent() const noexcept { return Handle(); }
     // The window that holds the keyboard focus when this control has it.
@@ -172,9 +178,9 @@ public:
 protected:
     // For the form's own window, which is its own form window.
     void SetFormWindow(TFormWindow& form) noexcept { m_formWindow = &form; }
-    // Says what the window is. A form's is made at once, top-level; a control's is made as
-    // a child of its parent control's window once the control is set up (Make); a standard
-    // control's class is subclassed.
+    // Says what the window is: a form's is made top-level, a control's as a child of its
+    // parent control's window, once it is needed (Make); a standard control's class is
+    // subclassed.
     void Create(const wchar_t* className, DWORD style, DWORD exStyle);
     // What a control does once its window is made (the messages that set up a standard
     // control).
@@ -299,17 +305,24 @@ public:
     // `control` (whose window held the focus in `focusHandle`) is going: the form keeps no
     // pointer to it.
     void Forget(const TControl& control, HWND focusHandle) noexcept;
-    // The windows of controls not made yet, in the order the controls were made: each is made
-    // when the next control is, or when it (or a window made after it) is first needed.
+    // The windows of controls not made yet, in the order the controls were made. A window is
+    // made with its parent's, and before it every window queued before it among its siblings
+    // and among its parents' siblings, so that siblings keep the order they were made in.
     void Queue(TWindow& window);
     void Unqueue(const TWindow& window) noexcept;
     void MakeUpTo(const TWindow& window) noexcept;
     void MakeAll() noexcept;
+    // Moves `window`, not made yet, to be made just before `next`, not made yet either;
+    // whether both were waiting.
+    bool QueueBefore(const TWindow& window, const TWindow& next);
 
 protected:
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Created() override;
 
 private:
+    // Makes the windows shown in the first frame; those of pages not on show wait.
+    void MakeShown() noexcept;
     void MakeFont();
     void ApplyFontToAll();
     void MakeIcons();

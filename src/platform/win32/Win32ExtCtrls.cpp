@@ -92,9 +92,12 @@ public:
     }
 
     void SetName(const std::string& name) {
-        // Kept as plain window text: a graphic static would read its text as a resource name.
-        DefWindowProcW(Handle(), WM_SETTEXT, 0,
-                       reinterpret_cast<LPARAM>(win32::Widen(name).c_str()));
+        m_name = win32::Widen(name);
+        if (Made()) Name();
+    }
+
+    void Created() override {
+        if (!m_name.empty()) Name();
     }
 
     void Place(const TRect& rect) override {
@@ -115,6 +118,11 @@ protected:
     }
 
 private:
+    // Kept as plain window text: a graphic static would read its text as a resource name.
+    void Name() {
+        DefWindowProcW(Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_name.c_str()));
+    }
+
     // The drawing made for the form's density: the one that size, else the nearest larger
     // one scaled down smoothly, over the face colour.
     void Draw() {
@@ -182,6 +190,7 @@ private:
         BitBlt(dc, 0, 0, m_size.cx, m_size.cy, source.get(), 0, 0, SRCCOPY);
     }
 
+    std::wstring m_name;
     TPicture m_picture;
     std::vector<std::uint32_t> m_decoded;
     const TBitmap* m_decodedFrom = nullptr;

@@ -187,20 +187,20 @@ TFormWindow::TFormWindow(TForm& form, bool followScreen)
     SetFormWindow(*this);
     MakeFont();
     Create(kFormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0);
-    // The window's own monitor may have another density than the system's.
-    if (m_followScreen && Handle() != nullptr) {
-        const int dpi = static_cast<int>(GetDpiForWindow(Handle()));
-        if (dpi > 0 && dpi != m_form.PixelsPerInch()) {
-            m_form.SetPixelsPerInch(dpi);
-            MakeFont();
-        }
-    }
 }
 
 TFormWindow::~TFormWindow() {
+    if (!Made()) return;
     // The icons go before the window does: it lets go of them first.
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, 0);
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, 0);
+}
+
+void TFormWindow::Created() {
+    // The window's own monitor may have another density than the system's.
+    if (!m_followScreen) return;
+    const int dpi = static_cast<int>(GetDpiForWindow(Handle()));
+    if (dpi > 0 && dpi != m_form.PixelsPerInch()) DensityChanged(dpi, nullptr);
 }
 
 void TFormWindow::MakeFont() {
@@ -228,12 +228,22 @@ void TFormWindow::ApplyFontToAll() {
 void TFormWindow::Place(const TRect& rect) {
     if (rect.Width <= 0 || rect.Height <= 0) return;
     m_placed = rect;
-    SetWindowPos(Handle(), nullptr, rect.Left, rect.Top, std::max(rect.Width, m_reservedWidth),
-                 rect.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const TRect outer{rect.Left, rect.Top, std::max(rect.Width, m_reservedWidth), rect.Height};
+    // A window not made yet is made there.
+    if (!Made()) {
+        MoveTo(outer);
+        return;
+    }
+    SetWindowPos(Handle(), nullptr, outer.Left, outer.Top, outer.Width, outer.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TFormWindow::ReserveWidth(int outerWidth) {
     m_reservedWidth = outerWidth;
+    if (!Made()) {
+        if (m_placed.Width > 0) Place(m_placed);
+        return;
+    }
     RECT now{};
     GetWindowRect(Handle(), &now);
     const int width = std::max(static_cast<int>(now.right - now.left), m_placed.Width);
@@ -250,14 +260,12 @@ void TFormWindow::Focus() {
         FocusFirst();
 }
 
-void TFormWindow::SetCaption(const std::string& caption) {
-    SetWindowTextW(Handle(), Widen(caption).c_str());
-}
+void TFormWindow::SetCaption(const std::string& caption) { SetText(Widen(caption)); }
 
 void TFormWindow::SetColor(TColor color) {
     m_color = color;
     m_brush.reset(IsSystemColor(color) ? nullptr : CreateSolidBrush(ColorRef(color)));
-    InvalidateRect(Handle(), nullptr, TRUE);
+    if (Made()) InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TFormWindow::SetFont(const std::string& name, int points) {
@@ -288,6 +296,8 @@ void TFormWindow::MakeIcons() {
     };
     m_bigIcon.reset(load(SM_CXICON));
     m_smallIcon.reset(load(SM_CXSMICON));
+    // A window not made yet takes them as it is made (WM_NCCREATE).
+    if (!Made()) return;
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.get()));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
 }
@@ -304,18 +314,63 @@ void TFormWindow::Unqueue(const TWindow& window) noexcept { std::erase(m_unmade,
 void TFormWindow::MakeUpTo(const TWindow& window) noexcept {
     const auto found = std::find(m_unmade.begin(), m_unmade.end(), &window);
     if (found == m_unmade.end()) return;
-    // Each is taken off the queue before it is made: making a window asks for its
-    // parent's, which was queued before it.
-    while (!m_unmade.empty()) {
-        TWindow* next = m_unmade.front();
-        m_unmade.erase(m_unmade.begin());
+    // The windows before it whose parent is one of its parents: its parents, and what was
+    // made before each of them and before it among their siblings.
+    std::vector<const TControl*> parents;
+    for (const TControl* parent = window.Owner().Parent(); parent != nullptr;
+         parent = parent->Parent())
+        parents.push_back(parent);
+    std::vector<TWindow*> due;
+    for (auto it = m_unmade.begin(); it != found + 1; ++it)
+        if (std::find(parents.begin(), parents.end(), (*it)->Owner().Parent()) != parents.end())
+            due.push_back(*it);
+    // Each is taken off the queue before it is made: making one may make others.
+    for (TWindow* next : due) {
+        const auto at = std::find(m_unmade.begin(), m_unmade.end(), next);
+        if (at == m_unmade.end()) continue;
+        m_unmade.erase(at);
         next->Make();
-        if (next == &window) return;
     }
 }
 
 void TFormWindow::MakeAll() noexcept {
-    if (!m_unmade.empty()) MakeUpTo(*m_unmade.back());
+    while (!m_unmade.empty()) {
+        TWindow* next = m_unmade.front();
+        m_unmade.erase(m_unmade.begin());
+        next->Make();
+    }
+}
+
+bool TFormWindow::QueueBefore(const TWindow& window, const TWindow& next) {
+    const auto from = std::find(m_unmade.begin(), m_unmade.end(), &window);
+    if (from == m_unmade.end() ||
+        std::find(m_unmade.begin(), m_unmade.end(), &next) == m_unmade.end())
+        return false;
+    TWindow* moved = *from;
+    m_unmade.erase(from);
+    m_unmade.insert(std::find(m_unmade.begin(), m_unmade.end(), &next), moved);
+    return true;
+}
+
+void TFormWindow::MakeShown() noexcept {
+    // A window waits when it is hidden, in a window that waits, or made after a sibling that
+    // waits (siblings are made in their order).
+    std::vector<const TControl*> waiting;
+    std::vector<const TControl*> withWaitingChild;
+    std::vector<TWindow*> shown;
+    for (TWindow* window : m_unmade) {
+        const TControl* parent = window->Owner().Parent();
+        const auto among = [parent](const std::vector<const TControl*>& list) {
+            return std::find(list.begin(), list.end(), parent) != list.end();
+        };
+        if (!window->ShownStyle() || among(waiting) || among(withWaitingChild)) {
+            waiting.push_back(&window->Owner());
+            withWaitingChild.push_back(parent);
+        } else {
+            shown.push_back(window);
+        }
+    }
+    for (const TWindow* window : shown) MakeUpTo(*window);
 }
 
 void TFormWindow::SetInitialFocus(TControl* control) noexcept {
@@ -332,9 +387,11 @@ void TFormWindow::PostCall(TNotifyEvent call) {
 bool TFormWindow::Active() const { return GetForegroundWindow() == Handle(); }
 
 void TFormWindow::Show() {
-    MakeAll();
+    // The pages not on show are made once the first frame is: nothing of them is seen before.
+    MakeShown();
     ShowWindow(Handle(), SW_SHOWNORMAL);
     UpdateWindow(Handle());
+    if (!m_unmade.empty() && m_calls.empty()) PostMessageW(Handle(), kRunCalls, 0, 0);
 }
 
 bool TFormWindow::IsStop(const TControl& control) {
@@ -473,7 +530,20 @@ LRESULT TFormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             // The sentence's colour depends on the theme's.
             RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             break;
+        case WM_NCCREATE:
+            // Given before the window is on the screen, the icons are sent to it once, as it
+            // is shown; each given later is sent again.
+            if (m_bigIcon)
+                DefWindowProcW(hwnd, WM_SETICON, ICON_BIG,
+                               reinterpret_cast<LPARAM>(m_bigIcon.get()));
+            if (m_smallIcon)
+                DefWindowProcW(hwnd, WM_SETICON, ICON_SMALL,
+                               reinterpret_cast<LPARAM>(m_smallIcon.get()));
+            break;
         case kRunCalls: {
+            // The windows still to be made (of the pages not on show) first: a call may take
+            // long (the first announcement loads the system's automation library).
+            MakeAll();
             std::vector<TNotifyEvent> calls;
             calls.swap(m_calls);
             for (TNotifyEvent& call : calls)

@@ -29,7 +29,10 @@ public:
         Create(WC_STATICW, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
     }
 
-    void DoSetCaption(const std::string& caption) override { SetText(Widen(caption)); }
+    void DoSetCaption(const std::string& caption) override {
+        m_caption = Widen(caption);
+        SetText(m_caption);
+    }
     void DoSetFontColor(TColor color) override {
         m_color = color;
         Invalidate();
@@ -41,9 +44,10 @@ public:
 
     // Each move and each repaint of the sentence is a screen update of its own, on every key:
     // the window moves only when its place changes, is drawn again only when what it shows
-    // does, and its text is measured once for each text, font and width.
+    // does, and its text is measured once for each text, font and width (kept here, not asked
+    // of the window on every key).
     void Place(const TRect& rect) override {
-        const std::wstring text = Text();
+        const std::wstring& text = m_caption;
         const bool remeasure = !m_measured || text != m_measuredText ||
                                rect.Width != m_rect.Width ||
                                m_label.AutoSize() != m_measuredAutoSize;
@@ -66,10 +70,12 @@ public:
     }
 
     // Puts this label just before `control` among their siblings, where a screen reader looks
-    // for an edit's name.
+    // for an edit's name: made just before it, when neither is made yet.
     void PlaceBefore(const TControl& control) {
         const TWindow* target = win32::WindowOf(control);
-        if (target == nullptr || GetParent(target->FocusHandle()) != GetParent(Handle())) return;
+        if (target == nullptr || control.Parent() != Owner().Parent()) return;
+        if (FormWindow().QueueBefore(*this, *target)) return;
+        if (GetParent(target->FocusHandle()) != GetParent(Handle())) return;
         HWND before = GetWindow(target->FocusHandle(), GW_HWNDPREV);
         if (before == Handle()) return;
         SetWindowPos(Handle(), before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
@@ -184,7 +190,7 @@ private:
         MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&place), 2);
         if (const TControl* parent = Owner().Parent())
             win32::PaintBevels(dc, *parent, POINT{place.left, place.top});
-        const std::wstring text = WindowText(Handle());
+        const std::wstring& text = m_caption;
         const win32::TSelection font(dc, m_narrowed ? m_narrowed.get() : Font());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, TextColor());
@@ -197,6 +203,7 @@ private:
     static constexpr int kClearColumns = 2;
 
     TLabel& m_label;
+    std::wstring m_caption;
     TRect m_rect;
     bool m_measured = false;
     std::wstring m_measuredText;
