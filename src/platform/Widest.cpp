@@ -90,4 +90,15 @@ std::vector<std::size_t> WidestCandidates(const std::vector<std::string>& texts,
     return candidates;
 }
 
+int WidestWidth(const std::vector<std::string>& texts,
+                const std::function<double(char32_t)>& advance,
+                const std::function<int(const std::string&)>& measure) {
+    // Sixteen is ample: in the status texts of every locale tried, the first ranked was the widest.
+    constexpr std::size_t kMeasuredWhole = 16;
+    int widest = 0;
+    for (const std::size_t i : WidestCandidates(texts, advance, kMeasuredWhole))
+        widest = std::max(widest, measure(texts[i]));
+    return widest;
+}
+
 }  // namespace korvella::platform

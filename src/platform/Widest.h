@@ -18,4 +18,10 @@ namespace korvella::platform {
     const std::vector<std::string>& texts, const std::function<double(char32_t)>& advance,
     std::size_t count);
 
+// The width of the widest of `texts`, as `measure` lays a text out whole (kerning and shaping
+// included), from laying out only the few that WidestCandidates ranks first.
+[[nodiscard]] int WidestWidth(const std::vector<std::string>& texts,
+                              const std::function<double(char32_t)>& advance,
+                              const std::function<int(const std::string&)>& measure);
+
 }  // namespace korvella::platform

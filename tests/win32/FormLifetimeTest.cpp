@@ -226,27 +226,33 @@ TEST_F(FormLifetime, TheIconIsTransparentWhereThePictureIs) {
 TEST(Win32Text, TheWidestOfManyTextsIsAsWideAsMeasuringEachSays) {
     // The longest text is not the widest, nor the one with the widest characters; one has
     // Arabic, one a character beyond the basic plane; two are one pixel apart or less.
-    const std::vector<std::wstring> texts = {
-        L"iiiiiiiiiiiiiiiiiiii",
-        L"WWWWWWW",
-        L"You time is:12:00:00 AM...12:00:00 AM",
-        L"You time is:8:08:08 PM...8:08:08 PM",
-        L"You time is:8:08:08 PM...8:08:09 PM",
-        L"You time is:10:10:10 \u0645...10:10:10 \u0645",
-        L"\U0001F600 x",
+    const std::vector<std::string> texts = {
+        "iiiiiiiiiiiiiiiiiiii",
+        "WWWWWWW",
+        "You time is:12:00:00 AM...12:00:00 AM",
+        "You time is:8:08:08 PM...8:08:08 PM",
+        "You time is:8:08:08 PM...8:08:09 PM",
+        "You time is:10:10:10 \u0645...10:10:10 \u0645",
+        "\U0001F600 x",
     };
+    // Many narrow ones first, more than are laid out whole.
+    std::vector<std::string> many;
+    for (std::size_t i = 0; i < 40; ++i) many.emplace_back(i % 7 + 1, 'i');
+    many.insert(many.end(), texts.begin(), texts.end());
     win32::TGdi<HFONT> design(CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                           RUSSIAN_CHARSET, 0, 0, DEFAULT_QUALITY, 0,
                                           L"MS Sans Serif"));
     for (HFONT font : {design.get(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))}) {
         int widest = 0;
-        for (const std::wstring& text : texts)
-            widest = std::max(widest, win32::TextWidth(font, text));
+        for (const std::string& text : texts)
+            widest = std::max(widest, win32::TextWidth(font, win32::Widen(text)));
         ASSERT_GT(widest, 0);
         EXPECT_EQ(win32::WidestTextWidth(font, texts), widest);
+        EXPECT_EQ(win32::WidestTextWidth(font, many), widest);
         // Each alone, and none.
-        for (const std::wstring& text : texts)
-            EXPECT_EQ(win32::WidestTextWidth(font, {text}), win32::TextWidth(font, text));
+        for (const std::string& text : texts)
+            EXPECT_EQ(win32::WidestTextWidth(font, {text}),
+                      win32::TextWidth(font, win32::Widen(text)));
         EXPECT_EQ(win32::WidestTextWidth(font, {}), 0);
     }
 }

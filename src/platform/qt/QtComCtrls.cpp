@@ -203,20 +203,14 @@ void TStatusBar::ReserveWidthFor(const TTextsSource& source) {
     auto& bar = ImplOf<qt::TQtStatusBar>(*this);
     const QFont& font = bar.m_text->font();
     const QFontMetricsF advances(font);
-    // The few that can be the widest are laid out whole, which takes kerning and shaping into
-    // account.
-    constexpr std::size_t kMeasuredWhole = 16;
-    const std::vector<std::size_t> candidates = WidestCandidates(
+    const QFontMetrics metrics(font);
+    const int widest = WidestWidth(
         texts,
         [&](char32_t c) {
             return c <= 0xFFFF ? advances.horizontalAdvance(QChar(static_cast<char16_t>(c)))
                                : advances.horizontalAdvance(QString::fromUcs4(&c, 1));
         },
-        kMeasuredWhole);
-    const QFontMetrics metrics(font);
-    int widest = 0;
-    for (const std::size_t i : candidates)
-        widest = std::max(widest, metrics.horizontalAdvance(ToQt(texts[i])));
+        [&](const std::string& text) { return metrics.horizontalAdvance(ToQt(text)); });
     // A little room after the text, which its last glyph's ink may reach into. The status line
     // lays itself out (margins, size grip) as it is first shown, and widens the form then.
     bar.m_text->setMinimumWidth(widest + Form().Scale(2));

@@ -287,10 +287,7 @@ private:
     void Reserve() {
         if (m_reserved.empty()) return;
         auto* font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
-        std::vector<std::wstring> texts;
-        texts.reserve(m_reserved.size());
-        for (const std::string& text : m_reserved) texts.push_back(Widen(text));
-        const int widest = win32::WidestTextWidth(font, texts);
+        const int widest = win32::WidestTextWidth(font, m_reserved);
         int borders[3] = {};
         SendMessageW(Handle(), SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
         const TForm& form = Owner().Form();

@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Controls.h"
 
+#include "platform/Widest.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -48,34 +50,21 @@ int TextWidth(HFONT font, std::wstring_view text) {
     return static_cast<int>(size.cx);
 }
 
-int WidestTextWidth(HFONT font, const std::vector<std::wstring>& texts) {
-    // Measuring hundreds of texts one by one costs milliseconds before the window shows. A
-    // text's width is the sum of its characters' advances unless the face kerns or joins
-    // them: each character is measured once, the texts ranked by those sums, and only those
-    // within the widest character's width of the widest sum are measured whole.
-    std::wstring characters;
-    for (const std::wstring& text : texts) characters += text;
-    std::sort(characters.begin(), characters.end());
-    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
-    const std::wstring_view distinct(characters);
-    const std::vector<int> advances = Advances(font, distinct);
-    const auto advance = [&](wchar_t unit) {
-        const auto at = std::lower_bound(characters.begin(), characters.end(), unit);
-        return advances[static_cast<std::size_t>(at - characters.begin())];
-    };
-    std::vector<int> sums;
-    sums.reserve(texts.size());
-    for (const std::wstring& text : texts) {
-        int sum = 0;
-        for (const wchar_t unit : text) sum += advance(unit);
-        sums.push_back(sum);
-    }
-    const int widestSum = sums.empty() ? 0 : *std::max_element(sums.begin(), sums.end());
-    const int slack = advances.empty() ? 0 : *std::max_element(advances.begin(), advances.end());
-    int widest = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (sums[i] >= widestSum - slack) widest = std::max(widest, TextWidth(font, texts[i]));
-    return widest;
+int WidestTextWidth(HFONT font, const std::vector<std::string>& texts) {
+    return WidestWidth(
+        texts,
+        [font](char32_t c) {
+            // One code point, as one or two UTF-16 units.
+            wchar_t units[2] = {static_cast<wchar_t>(c), 0};
+            std::size_t length = 1;
+            if (c > 0xFFFF) {
+                units[0] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+                units[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+                length = 2;
+            }
+            return static_cast<double>(TextWidth(font, std::wstring_view(units, length)));
+        },
+        [font](const std::string& text) { return TextWidth(font, Widen(text)); });
 }
 
 std::vector<int> Advances(HFONT font, std::wstring_view text) {

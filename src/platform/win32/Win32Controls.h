@@ -97,8 +97,8 @@ private:
 
 // The width of `text` drawn in `font`, in pixels.
 [[nodiscard]] int TextWidth(HFONT font, std::wstring_view text);
-// The width of the widest of `texts` in `font`, as TextWidth measures each.
-[[nodiscard]] int WidestTextWidth(HFONT font, const std::vector<std::wstring>& texts);
+// The width of the widest of `texts` (UTF-8) in `font`, as TextWidth measures each.
+[[nodiscard]] int WidestTextWidth(HFONT font, const std::vector<std::string>& texts);
 // Where each character of `text` ends, from its start: drawing at these places (ExtTextOutW's
 // spacing) draws the text exactly as wide as TextWidth measured it. Without them, a substitute
 // face (under Wine) may draw a few pixels wider than its measured width.
