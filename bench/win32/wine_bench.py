@@ -4,12 +4,15 @@ of controls built the same way (bench/win32/BareWindow.cpp):
 - the size of each .exe, stripped, and of the installer;
 - start to first map: seconds from starting `wine program.exe` to its window's MapNotify on a
   bare Xvfb (no window manager), with the wineserver kept warm, the two programs interleaved;
-- keypad digit key to screen: seconds from an XTEST key press of KP_1 to the edit's text having
-  the digit, as another Windows process reads it with WM_GETTEXT (the entry box of Korvella;
-  the bare window's edit);
+- keypad digit key to screen: milliseconds from an XTEST key press of KP_1 to the first damage
+  of the window's X window (its pixels changing; wine's windows are X windows on the Xvfb), in
+  the entry box of Korvella and the bare window's edit; each round times KEYS keys (40 unless
+  KORVELLA_BENCH_KEYS says) in each program, each key followed by an untimed BackSpace and
+  every repaint left to settle (bench/keyscreen.py), with the median of the rounds' ratios;
 - optionally, a Linux build's start to first map on the same Xvfb, for comparison.
 
-Medians with quartiles of RUNS rounds (20 unless given), after one round that is not counted.
+Medians with quartiles of RUNS interleaved rounds (20 unless given), after one round that is not
+counted.
 
 usage: wine_bench.py BUILD_DIR [RUNS] [LINUX_KORVELLA]
 BUILD_DIR is a Windows build with KORVELLA_BENCH=ON and KORVELLA_TESTS=ON (for the probe)."""
@@ -23,16 +26,19 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, XK, display as xdisplay
-from Xlib.ext import xtest
+from Xlib import X, display as xdisplay
 
 BUILD = os.path.abspath(sys.argv[1])
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 20
 LINUX = sys.argv[3] if len(sys.argv) > 3 else None
+KEYS = int(os.environ.get("KORVELLA_BENCH_KEYS", "40"))
 os.environ.setdefault("KORVELLA_EXE", os.path.join(BUILD, "korvella.exe"))
 os.environ.setdefault("KORVELLA_PROBE", os.path.join(BUILD, "tests", "win32", "probe.exe"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "win32"))
 import winharness as h  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+import keyscreen  # noqa: E402
 
 BARE = os.path.join(BUILD, "bench", "win32", "bench_bare_window.exe")
 PROGRAMS = (("korvella.exe", h.EXE, h.TITLE), ("bare Win32 window", BARE, "Bare v1.0"))
@@ -121,7 +127,8 @@ def start_figures(session):
 
 def key_figures(session):
     conn = xdisplay.Display(session.env["DISPLAY"])
-    keycode = conn.keysym_to_keycode(XK.string_to_keysym("KP_1"))
+    digit = keyscreen.keycode(conn, "KP_1")
+    backspace = keyscreen.keycode(conn, "BackSpace")
     apps = {}
     for name, exe, title in PROGRAMS:
         app = session.start(exe, title)
@@ -130,34 +137,28 @@ def key_figures(session):
         edit = app.entry(dump) if exe == h.EXE else [
             c for c in dump["children"] if c["class"] == "Edit" and c["visible"]][0]
         app.click(edit)
-        apps[name] = (app, edit)
-    times = {name: [] for name in apps}
+        window = conn.create_resource_object("window", int(app.xid))
+        apps[name] = (app, edit, keyscreen.Watch(conn, keyscreen.with_descendants(window)))
+    rounds = {name: [] for name in apps}
     for round_ in range(RUNS + 1):
         order = list(apps) if round_ % 2 == 0 else list(reversed(list(apps)))
         for name in order:
-            app, edit = apps[name]
+            app, edit, watch = apps[name]
             app.activate()
-            before = session.probe.ask("text %d" % edit["hwnd"])["length"]
-            begin = time.perf_counter()
-            xtest.fake_input(conn, X.KeyPress, keycode)
-            xtest.fake_input(conn, X.KeyRelease, keycode)
-            conn.sync()
-            deadline = begin + 10
-            while session.probe.ask("text %d" % edit["hwnd"])["length"] == before:
-                if time.perf_counter() > deadline:
-                    raise AssertionError("KP_1 did not reach the %s" % name)
+            keys = [watch.time_key(digit, backspace) for _ in range(KEYS)]
+            if None in keys or session.probe.ask("text %d" % edit["hwnd"])["length"]:
+                raise AssertionError("the keys did not all reach the %s's edit" % name)
             if round_ > 0:
-                times[name].append(time.perf_counter() - begin)
-    conn.close()
-    print("keypad digit key to the edit's text (XTEST to WM_GETTEXT), %d interleaved rounds:"
-          % RUNS)
-    medians = {("korvella.exe entry" if n == "korvella.exe" else "bare Win32 edit"):
-               row("korvella.exe entry" if n == "korvella.exe" else "bare Win32 edit", v)
-               for n, v in times.items()}
-    print("  ratio korvella / bare: %.2f" % (medians["korvella.exe entry"]
-                                             / medians["bare Win32 edit"]))
-    for app, _ in apps.values():
+                rounds[name].append(keys)
+    keyscreen.report(
+        {"korvella.exe entry": rounds["korvella.exe"],
+         "bare Win32 edit": rounds["bare Win32 window"]},
+        "keypad digit key to the window's first damage (XTEST to XDamage), %d interleaved "
+        "rounds x %d keys:" % (RUNS, KEYS))
+    for app, _, watch in apps.values():
+        watch.close()
         app.close()
+    conn.close()
 
 
 def main():
