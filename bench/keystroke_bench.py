@@ -75,12 +75,12 @@ def main():
         if not conn.get_keyboard_control().led_mask & 2:
             keyscreen.press(conn, keyscreen.keycode(conn, "Num_Lock"))
         conn.close()
-        rounds_ = {name: [] for name, _ in programs}
+        figures = {name: [] for name, _ in programs}
         for round_number in range(rounds):
             order = programs if round_number % 2 == 0 else programs[::-1]
             for name, binary in order:
-                rounds_[name].append(measure(binary, keys))
-        keyscreen.report(rounds_, "keypad digit to the window's first damage; %d rounds x %d keys "
+                figures[name].append(measure(binary, keys))
+        keyscreen.report(figures, "keypad digit to the window's first damage; %d rounds x %d keys "
                          "each, the programs interleaved round by round, one Xvfb"
                          % (rounds, keys))
     finally:
