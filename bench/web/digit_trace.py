@@ -12,6 +12,7 @@ usage: digit_trace.py KORVELLA_HTML [KEYS] [ROUNDS]   (defaults 40 keys, 3 round
 import collections
 import os
 import shutil
+import statistics
 import sys
 import tempfile
 import time
@@ -83,9 +84,6 @@ def self_times(events, url_part):
         thread = names.get((pid, e["tid"]), str(e["tid"]))
         by_thread[thread].append(e)
         data = e.get("args", {}).get("beginData") or e.get("args", {}).get("data") or {}
-        if e["name"] == "UpdateLayoutTree" and "elementCount" in (e.get("args", {})
-                                                                  .get("elementCount", {}) or {}):
-            pass
         if e["name"] == "UpdateLayoutTree":
             count = e.get("args", {}).get("elementCount")
             if count is not None:
@@ -147,7 +145,6 @@ def main():
     # Per typed key: each digit and each Backspace.
     per = 2.0 * keys * rounds
     a, b = "korvella.html", "bare-input.html"
-    import statistics
     print("digit to frame, traced: korvella %.3f ms, bare %.3f ms (medians)"
           % (statistics.median(key_times[a]), statistics.median(key_times[b])))
     for thread in ("CrRendererMain", "Compositor"):
