@@ -1,9 +1,11 @@
 """What a person sees, from Chromium's own screenshots at device scale factors 1, 1.25, 1.5
 and 2: the sentence in blue, every text whole and clear of its frame, nothing overlapping; the
-sentence readable in dark mode; the system's colours under forced colours."""
+sentence readable in dark mode; the system's colours under forced colours; the entry box's
+focus ring while it has the focus."""
 
 import itertools
 import os
+import re
 import sys
 import unittest
 
@@ -143,6 +145,44 @@ class Screen(unittest.TestCase):
                                                                  scale))
                         self.assertTrue(colour and is_blue(colour),
                                         "%s: the sentence's ink is blue, not %s" % (what, colour))
+
+    def test_entry_focus_ring(self):
+        """The entry box shows its focus ring, the system's highlight just inside its frame, while
+        it has the focus, and none once the focus has moved on."""
+        for scale in (1, 1.5):
+            with self.subTest(scale=scale):
+                self.start(scale)
+                colours = self.tab.js("""(() => {
+                    const probe = document.createElement('div');
+                    document.body.appendChild(probe);
+                    const out = [];
+                    for (const c of ['Highlight', 'Field']) {
+                        probe.style.color = c;
+                        out.push(getComputedStyle(probe).color);
+                    }
+                    probe.remove();
+                    return out;
+                })()""")
+                parts = [[float(v) for v in re.findall(r"[0-9.]+", c)] for c in colours]
+                alpha = parts[0][3] if len(parts[0]) > 3 else 1.0
+                ring = tuple(round(alpha * h + (1 - alpha) * f)
+                             for h, f in zip(parts[0][:3], parts[1][:3]))
+                self.tab.keypad("5")
+                left, top, width, height = self.tab.rect("Edit1")
+                # The entry's right end, clear of the digit typed at its left.
+                edge = (left + width - 3, top + 4, left + width, top + height - 4)
+
+                def nearest(shot):
+                    pixels = cdp.device_crop(shot, edge, scale).getdata()
+                    return min(max(abs(p[i] - ring[i]) for i in range(3)) for p in pixels)
+
+                self.assertEqual(self.tab.focused(), "Edit1")
+                self.assertLessEqual(nearest(self.tab.screenshot()), 3,
+                                     "scale %g: the focused entry's ring %s" % (scale, ring))
+                self.tab.tab()
+                cdp.wait_for(lambda: self.tab.focused() != "Edit1", 5, "the focus moved on")
+                self.assertGreater(nearest(self.tab.screenshot()), 40,
+                                   "scale %g: no ring once the focus has left" % scale)
 
     def test_dark_mode_sentence_readable(self):
         self.start(1.25, [("prefers-color-scheme", "dark")])

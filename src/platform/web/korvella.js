@@ -45,14 +45,23 @@ mergeInto(LibraryManager.library, {
           el = document.createElement('label');
           el.className = 'kv-label';
           break;
-        case 4:  // edit
+        case 4: {  // edit: the input in a box that draws its focus ring
+          var holder = document.createElement('div');
+          holder.className = 'kv-editbox';
           el = document.createElement('input');
           el.type = 'text';
           el.className = 'kv-edit';
+          el.id = name;
           el.autocomplete = 'off';
           el.spellcheck = false;
           el.setAttribute('autocapitalize', 'off');
-          break;
+          holder.appendChild(el);
+          item.outer = holder;
+          item.focus = el;
+          item.text = el;
+          item.inner = el;
+          return item;
+        }
         case 5:  // button
           el = document.createElement('button');
           el.type = 'button';
