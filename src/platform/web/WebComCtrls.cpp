@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Widest.h"
 #include "platform/web/WebControls.h"
 #include "platform/web/WebGlue.h"
 
@@ -40,17 +41,15 @@ TRect TWebTabSheet::ClientRect() const {
 void TWebStatusBar::Reserve() {
     if (!m_reserveFor) return;
     const std::vector<std::string> texts = std::exchange(m_reserveFor, {})();
-    // Measured in one call to the page: a locale's samples are many.
-    std::string lines;
-    for (const std::string& text : texts) {
-        if (!lines.empty()) lines += '\n';
-        lines += text;
-    }
-    const double widest = kv_widest(Handle(), lines.c_str());
+    const int widest = WidestWidth(
+        texts, [this](char32_t c) { return kv_measure_code_point(Handle(), static_cast<int>(c)); },
+        [this](const std::string& text) {
+            return static_cast<int>(std::ceil(kv_measure(Handle(), text.c_str())));
+        });
     // The text's margins in the status line, and a little room after it, which its last
     // glyph's ink may reach into.
     const TForm& form = Control().Form();
-    const int needed = static_cast<int>(std::ceil(widest)) + form.Scale(2 + 2 + 2);
+    const int needed = widest + form.Scale(2 + 2 + 2);
     WebOf<TWebForm>(form).ReserveClientWidth(needed);
 }
 

@@ -29,8 +29,9 @@ void kv_text_edges(int handle, int* edges, int count);
 void kv_scroll(int handle, int offset);
 // Draws the element's text narrowed to `factor` of its width (1: as it is).
 void kv_stretch(int handle, double factor);
-// The widest of `lines` (one a line) in the element's face.
-double kv_widest(int handle, const char* lines);
+// The width of `text`, and of one code point, in the element's face.
+double kv_measure(int handle, const char* text);
+double kv_measure_code_point(int handle, int codePoint);
 void kv_set_tab(int pageControl, int index);
 void kv_draw(int handle, const std::uint32_t* pixels, int width, int height, int deviceWidth,
              int deviceHeight);

@@ -533,28 +533,15 @@ mergeInto(LibraryManager.library, {
     KV.items[handle].outer.scrollLeft = offset;
   },
 
-  kv_widest__deps: ['$KV'],
-  kv_widest: function (handle, lines) {
-    var measurer = KV.measurerFor(KV.items[handle].text);
-    // Measuring every line whole would cost the start milliseconds (a locale's time samples
-    // are many): each is ranked by the sum of its characters' advances, and only the few
-    // widest are measured whole, which takes kerning and shaping into account.
-    var advances = new Map();
-    var ranked = UTF8ToString(lines).split('\n').map(function (line) {
-      var sum = 0;
-      for (var c of line) {
-        var advance = advances.get(c);
-        if (advance === undefined) advances.set(c, advance = measurer.measureText(c).width);
-        sum += advance;
-      }
-      return { line: line, sum: sum };
-    });
-    ranked.sort(function (a, b) { return b.sum - a.sum; });
-    var widest = 0;
-    ranked.slice(0, 16).forEach(function (r) {
-      widest = Math.max(widest, measurer.measureText(r.line).width);
-    });
-    return widest;
+  kv_measure__deps: ['$KV'],
+  kv_measure: function (handle, text) {
+    return KV.measurerFor(KV.items[handle].text).measureText(UTF8ToString(text)).width;
+  },
+
+  kv_measure_code_point__deps: ['$KV'],
+  kv_measure_code_point: function (handle, codePoint) {
+    return KV.measurerFor(KV.items[handle].text).measureText(String.fromCodePoint(codePoint))
+        .width;
   },
 
   kv_set_tab__deps: ['$KV'],
