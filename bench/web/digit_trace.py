@@ -1,7 +1,7 @@
 """Where a keypad digit's time goes, korvella.html beside the bare input page, from a DevTools
 trace of the renderer: for each page, the self time per key of each kind of work on the page's
 main thread and on its compositor thread, the elements each style recalculation visited and the
-objects each layout laid out.
+objects each layout laid out, and the composited layers the page has while it is typed into.
 
 Keys are typed as web_bench.py types them (a digit, its frame, Backspace, its frame), on pages
 from the same isolating local host, after a warm-up. Tracing slows everything down: compare the
@@ -60,6 +60,23 @@ def trace(browser, tab, keys):
             return events, times
         browser.pump(0.2)
     raise RuntimeError("the trace did not complete")
+
+
+def layers_while_typing(browser, tab):
+    """The composited layers of the page's last frame while a digit and its Backspace are
+    typed: content drawn over the input's caret, which the browser composites apart, takes a
+    layer of its own."""
+    tab.call("LayerTree.enable")
+    browser.pump(0.2)
+    tab.clear_events()
+    tab.keypad("5")
+    tab.js("window.__keyFrames(1)", await_promise=True)
+    tab.backspace()
+    tab.js("window.__keyFrames(1)", await_promise=True)
+    browser.pump(0.2)
+    trees = [e["layers"] for e in tab.events("LayerTree.layerTreeDidChange") if e.get("layers")]
+    tab.call("LayerTree.disable")
+    return len(trees[-1]) if trees else None
 
 
 def self_times(events, url_part):
@@ -121,6 +138,7 @@ def main():
     totals = {}
     sizes_all = {}
     key_times = collections.defaultdict(list)
+    layers = {}
     try:
         for n in range(rounds):
             pages = ["korvella.html", "bare-input.html"]
@@ -130,6 +148,7 @@ def main():
                 tab = browser.new_tab()
                 tab.navigate(server.url + page)
                 events, times = trace(browser, tab, keys)
+                layers[page] = layers_while_typing(browser, tab)
                 key_times[page] += times
                 own, sizes = self_times(events, page)
                 for thread, counter in own.items():
@@ -158,6 +177,7 @@ def main():
             print("  %-46s %8.1f %8.1f %8.1f" % (name[:46], ka.get(name, 0) / per,
                                                   kb.get(name, 0) / per,
                                                   (ka.get(name, 0) - kb.get(name, 0)) / per))
+    print("composited layers while typing: korvella %s, bare %s" % (layers[a], layers[b]))
     for page in (a, b):
         for name, values in sorted(sizes_all.get(page, {}).items()):
             print("%s: %s median %s max %s (n=%d)" % (page, name, statistics.median(values),
