@@ -19,6 +19,7 @@ BUILD_DIR is a Windows build with KORVELLA_BENCH=ON and KORVELLA_TESTS=ON (for t
 
 import glob
 import os
+import select
 import shutil
 import statistics
 import subprocess
@@ -41,6 +42,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import keyscreen  # noqa: E402
 
 BARE = os.path.join(BUILD, "bench", "win32", "bench_bare_window.exe")
+# How long a start may take to map its window before the run fails: a start takes a fraction
+# of a second; one that stalls would otherwise hold the benchmark for ever.
+MAP_TIMEOUT = 30
 PROGRAMS = (("korvella.exe", h.EXE, h.TITLE), ("bare Win32 window", BARE, "Bare v1.0"))
 
 
@@ -68,7 +72,8 @@ def stripped_size(path):
 
 def time_to_map(session, command, title):
     """Seconds from starting `command` to the MapNotify of the window named `title`; the
-    process, to be closed by the caller."""
+    process, to be closed by the caller. A window not mapped within MAP_TIMEOUT seconds fails
+    the run, its program killed, rather than wait for ever."""
     conn = xdisplay.Display(session.env["DISPLAY"])
     root = conn.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
@@ -78,6 +83,16 @@ def time_to_map(session, command, title):
                             stderr=subprocess.DEVNULL)
     mapped = None
     while mapped is None:
+        left = begin + MAP_TIMEOUT - time.perf_counter()
+        if not conn.pending_events() and (
+                left <= 0 or not select.select([conn.fileno()], [], [], left)[0]):
+            conn.close()
+            proc.kill()
+            proc.wait()
+            raise AssertionError("%s: no window named %r mapped within %d s" % (
+                command[-1], title, MAP_TIMEOUT))
+        if not conn.pending_events():
+            continue  # readable, but not yet a whole event
         event = conn.next_event()
         if event.type == X.MapNotify and not event.override:
             when = time.perf_counter() - begin
