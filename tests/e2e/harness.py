@@ -429,6 +429,12 @@ class Korvella:
         if self.window_id:
             self.focus()
 
+    def output(self, lines=40):
+        """The end of what the program has written to its stdout and stderr so far."""
+        self.log.seek(0)
+        words = self.log.read().decode(errors="replace").strip().splitlines()[-lines:]
+        return "\n".join(words) or "(none)"
+
     def death(self):
         """How the program ended, with the end of what it wrote."""
         code = self.proc.returncode
@@ -437,10 +443,8 @@ class Korvella:
             how = "was killed by %s" % signal.Signals(-code).name
         else:
             how = "exited with code %d" % code
-        self.log.seek(0)
-        words = self.log.read().decode(errors="replace").strip().splitlines()[-40:]
         return "the program (pid %d) %s while the test ran; its last output:\n%s" % (
-            self.proc.pid, how, "\n".join(words) or "(none)")
+            self.proc.pid, how, self.output())
 
     def _maps_library(self, name):
         with open("/proc/%d/maps" % self.proc.pid) as maps:

@@ -168,6 +168,15 @@ class ByEar(unittest.TestCase):
     def entry_text(self):
         return self.app.text_of(self.app.entry())
 
+    def wait_entry(self, text, what):
+        """Waits for the entry box to hold text; a timeout names what it held and what the
+        program wrote (Qt's bridge reports keys it gave up waiting on)."""
+        try:
+            harness.wait_for(lambda: self.entry_text() == text, 10, what)
+        except AssertionError as error:
+            raise AssertionError("%s; the entry box held %r; the program wrote:\n%s"
+                                 % (error, self.entry_text(), self.app.output())) from None
+
     def hear_sentence_after(self, mark, cue, what):
         """Waits for the sentence on show to be spoken after the utterance cue."""
         said = orca.wait_said(mark, lambda u: self.app.sentence() in (said_after(u, cue) or []),
@@ -190,7 +199,7 @@ class ByEar(unittest.TestCase):
         # A mismatch (no final full stop) says nothing but the key's own echo.
         sentence = self.app.sentence()
         keyboard.type_keypad(sentence[:-1])
-        harness.wait_for(lambda: self.entry_text() == sentence[:-1], 10, "the typed digits")
+        self.wait_entry(sentence[:-1], "the typed digits")
         orca.settle()
         mark = orca.mark()
         keyboard.press("KP_Enter")
@@ -198,7 +207,7 @@ class ByEar(unittest.TestCase):
         keyboard.type_keypad(".")
         said = orca.wait_said(mark, lambda u: "dot" in u, "the decimal key's echo")
         self.assertEqual(said, ["return", "dot"], "a mismatch is not announced")
-        harness.wait_for(lambda: self.entry_text() == sentence, 10, "the whole sentence typed")
+        self.wait_entry(sentence, "the whole sentence typed")
         orca.settle()
 
         # A completion: the new sentence, then the timing message, after the Enter key's echo.
@@ -215,10 +224,13 @@ class ByEar(unittest.TestCase):
         keyboard.press("slash", "slash", held=("Caps_Lock",))
         said = orca.wait_said(mark, lambda u: "You time is:..." in u, "the status bar")
         self.assertIn("statusbar.", said)
+        # The command's key releases are still with Orca; a digit typed meanwhile can be lost
+        # in Qt's bridge (see tests/e2e/CMakeLists.txt).
+        orca.settle()
 
         # Something other than the sentence in the box, Tab away and back: a new sentence.
         keyboard.type_keypad("1")
-        harness.wait_for(lambda: self.entry_text() == "1", 10, "1 in the entry box")
+        self.wait_entry("1", "1 in the entry box")
         orca.settle()
         sentence = self.app.sentence()
         mark = orca.mark()
@@ -234,9 +246,9 @@ class ByEar(unittest.TestCase):
         # A second completion names the first one's time after the "...".
         sentence = self.app.sentence()
         keyboard.press("BackSpace")
-        harness.wait_for(lambda: self.entry_text() == "", 10, "an empty entry box")
+        self.wait_entry("", "an empty entry box")
         keyboard.type_keypad(sentence)
-        harness.wait_for(lambda: self.entry_text() == sentence, 10, "the typed sentence")
+        self.wait_entry(sentence, "the typed sentence")
         orca.settle()
         mark = orca.mark()
         keyboard.press("KP_Enter")

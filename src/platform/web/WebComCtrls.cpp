@@ -60,7 +60,7 @@ using web::WebOf;
 // ---- TPageControl ----
 
 TPageControl::TPageControl(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<web::TWebPageControl>(*this, web::HandleOf(parent)));
+    Attach(std::make_unique<web::TWebPageControl>(*this));
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
@@ -69,6 +69,8 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     if (it == sheets.end()) return;
     auto& pages = WebOf<web::TWebPageControl>(*this);
     pages.m_active = static_cast<int>(it - sheets.begin());
+    // A page shown before the first frame has its elements made at once.
+    if (web::AnyWaiting(*page)) WebOf<web::TWebForm>(Form()).MakeWaiting();
     kv_set_tab(pages.Handle(), pages.m_active);
 }
 
@@ -82,7 +84,7 @@ TTabSheet* TPageControl::ActivePage() const {
 
 TTabSheet::TTabSheet(TPageControl& pageControl, const char* name)
     : TControl(&pageControl, name), m_pageControl(pageControl) {
-    Attach(std::make_unique<web::TWebTabSheet>(*this, web::HandleOf(pageControl)));
+    Attach(std::make_unique<web::TWebTabSheet>(*this));
 }
 
 void TTabSheet::SetCaption(const std::string& caption) {
@@ -92,7 +94,7 @@ void TTabSheet::SetCaption(const std::string& caption) {
 // ---- TStatusBar ----
 
 TStatusBar::TStatusBar(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<web::TWebStatusBar>(*this, web::HandleOf(parent)));
+    Attach(std::make_unique<web::TWebStatusBar>(*this));
 }
 
 std::string TStatusBar::SimpleText() const { return WebOf<web::TWebStatusBar>(*this).m_text; }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ComCtrls.h"
@@ -60,15 +61,24 @@ inline constexpr int kPreventDefault = 1;
 inline constexpr int kTypeFullStop = 2;
 
 // What every control's object is: its element's handle, and its place.
+//
+// The controls of the pages not on show as the form is first drawn (those of a page control's
+// pages after its first) wait for their elements until that frame is on the screen: the object
+// exists from the start and keeps what it is given (its place, text and attributes), and its
+// element is made with them once the frame is drawn, or at once should its page be shown or
+// it be focused before then. Nothing of them is seen in the first frame, and the start makes,
+// measures and compiles none of their parts.
 class TWebImpl : public TControlImpl {
 public:
-    TWebImpl(TControl& control, TKind kind, int parentHandle);
+    TWebImpl(TControl& control, TKind kind);
     ~TWebImpl() override;
     TWebImpl(const TWebImpl&) = delete;
     TWebImpl& operator=(const TWebImpl&) = delete;
 
     [[nodiscard]] TControl& Control() const noexcept { return m_control; }
+    // 0 while the element waits to be made.
     [[nodiscard]] int Handle() const noexcept { return m_handle; }
+    [[nodiscard]] bool Waiting() const noexcept { return m_handle == 0; }
     [[nodiscard]] const TRect& Rect() const noexcept { return m_rect; }
 
     void Place(const TRect& rect) override;
@@ -81,13 +91,27 @@ public:
     // The element's text, and a new one (a caption, an input's value, ...).
     [[nodiscard]] std::string Text() const;
     void SetText(const std::string& text);
+    // One of the element's attributes (an ARIA state, an accessible name).
+    void SetAttribute(const char* name, const std::string& value);
+
+    // Makes the waiting element (its parent's first), with the text and attributes kept for
+    // it. What depends on the element being there, such as its place, is done by Made, once
+    // every waiting element of the form exists.
+    void Make();
+    // The element was made: the control is placed and drawn as it stands.
+    virtual void Made();
 
 protected:
     TRect m_rect;
 
 private:
     TControl& m_control;
-    int m_handle;
+    TKind m_kind;
+    int m_handle = 0;
+    // Kept for the element while it waits.
+    std::string m_waitingText{};
+    bool m_hasWaitingText = false;
+    std::vector<std::pair<std::string, std::string>> m_waitingAttributes{};
 };
 
 // The control whose element has `handle`, or nullptr.
@@ -96,6 +120,8 @@ private:
 [[nodiscard]] std::string CssColour(TColor color);
 // The handle of a control's element.
 [[nodiscard]] int HandleOf(const TControl& control);
+// Whether a control below `root` waits for its element.
+[[nodiscard]] bool AnyWaiting(const TControl& root);
 
 class TWebForm final : public TWebImpl {
 public:
@@ -116,6 +142,13 @@ public:
     [[nodiscard]] bool Shown() const noexcept { return m_shown; }
     // The client area is never narrower than `width` (a status text that must show whole).
     void ReserveClientWidth(int width);
+    // Whether a control made now waits for its element: one of a page not on show, before
+    // the first frame is drawn.
+    [[nodiscard]] bool Defers(const TControl& control) const;
+    // A control waits for its element: it is made once the first frame is drawn.
+    void Wait();
+    // Makes every waiting element, in the order of making, and places them in the form.
+    void MakeWaiting();
 
     TControl* m_firstFocus = nullptr;
 
@@ -124,13 +157,13 @@ private:
     int m_reservedWidth = 0;
     bool m_shown = false;
     bool m_drawn = false;
+    bool m_waiting = false;
     std::vector<TNotifyEvent> m_afterFirstFrame{};
 };
 
 class TWebLabel final : public TWebImpl, public TLabelImpl {
 public:
-    TWebLabel(TLabel& label, int parentHandle)
-        : TWebImpl(label, TKind::Label, parentHandle), m_label(label) {}
+    explicit TWebLabel(TLabel& label) : TWebImpl(label, TKind::Label), m_label(label) {}
     void Place(const TRect& rect) override;
     void DoSetCaption(const std::string& caption) override;
     void DoScrollInView() override;
@@ -138,9 +171,13 @@ public:
     void DoSetFocusControl(TControl* control) override;
     // The font colour again, against what the label stands on now.
     void ApplyColor();
+    void Made() override;
+    // Tells the page which control the label names, once both elements exist.
+    void ApplyFocusControl();
 
 private:
     TLabel& m_label;
+    TControl* m_focusControl = nullptr;
     bool m_hasColor = false;
     TColor m_color = clWindowText;
     // The caption's width; the width it is seen in, and how far it is drawn to the left of it.
@@ -155,8 +192,7 @@ private:
 
 class TWebEdit final : public TWebImpl {
 public:
-    TWebEdit(TEdit& edit, int parentHandle)
-        : TWebImpl(edit, TKind::Edit, parentHandle), m_edit(edit) {}
+    explicit TWebEdit(TEdit& edit) : TWebImpl(edit, TKind::Edit), m_edit(edit) {}
     void OnEvent(TEvent what, int arg) override;
     // A key going down, named as on the classic platform (its scan code and virtual key):
     // what the page must do with it (kPreventDefault, kTypeFullStop).
@@ -169,8 +205,7 @@ private:
 
 class TWebButton final : public TWebImpl {
 public:
-    TWebButton(TButton& button, int parentHandle)
-        : TWebImpl(button, TKind::Button, parentHandle), m_button(button) {}
+    explicit TWebButton(TButton& button) : TWebImpl(button, TKind::Button), m_button(button) {}
     void Place(const TRect& rect) override;
     void FitCaption();
     void OnEvent(TEvent what, int arg) override;
@@ -181,8 +216,8 @@ private:
 
 class TWebPageControl final : public TWebImpl {
 public:
-    TWebPageControl(TPageControl& pages, int parentHandle)
-        : TWebImpl(pages, TKind::PageControl, parentHandle), m_pages(pages) {}
+    explicit TWebPageControl(TPageControl& pages)
+        : TWebImpl(pages, TKind::PageControl), m_pages(pages) {}
     void OnEvent(TEvent what, int arg) override;
     int m_active = -1;
 
@@ -192,8 +227,7 @@ private:
 
 class TWebTabSheet final : public TWebImpl {
 public:
-    TWebTabSheet(TTabSheet& sheet, int parentHandle)
-        : TWebImpl(sheet, TKind::TabSheet, parentHandle), m_sheet(sheet) {}
+    explicit TWebTabSheet(TTabSheet& sheet) : TWebImpl(sheet, TKind::TabSheet), m_sheet(sheet) {}
     // Its place and size are the page control's.
     void Place(const TRect&) override {}
     [[nodiscard]] TRect ClientRect() const override;
@@ -204,8 +238,7 @@ private:
 
 class TWebStatusBar final : public TWebImpl {
 public:
-    TWebStatusBar(TStatusBar& bar, int parentHandle)
-        : TWebImpl(bar, TKind::StatusBar, parentHandle) {}
+    explicit TWebStatusBar(TStatusBar& bar) : TWebImpl(bar, TKind::StatusBar) {}
     // Opens the form for the widest of the texts to be reserved for, if that is still to do.
     void Reserve();
     // Its text: only the program writes it, so it is kept here rather than read back.
@@ -216,7 +249,7 @@ public:
 
 class TWebImage final : public TWebImpl {
 public:
-    TWebImage(TImage& image, int parentHandle) : TWebImpl(image, TKind::Image, parentHandle) {}
+    explicit TWebImage(TImage& image) : TWebImpl(image, TKind::Image) {}
     void Place(const TRect& rect) override;
     // Draws the drawing made for the page's density.
     void Draw();
@@ -228,8 +261,7 @@ private:
 
 class TWebSpinEdit final : public TWebImpl {
 public:
-    TWebSpinEdit(TSpinEdit& spin, int parentHandle)
-        : TWebImpl(spin, TKind::SpinEdit, parentHandle), m_spin(spin) {}
+    explicit TWebSpinEdit(TSpinEdit& spin) : TWebImpl(spin, TKind::SpinEdit), m_spin(spin) {}
     void OnEvent(TEvent what, int arg) override;
     // The value and range a screen reader reads, after the text or the limits.
     void Publish();

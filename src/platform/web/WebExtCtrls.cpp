@@ -13,7 +13,8 @@ void TWebImage::Place(const TRect& rect) {
 }
 
 void TWebImage::Draw() {
-    if (m_picture.empty()) return;
+    // A waiting picture is drawn once its element is made.
+    if (m_picture.empty() || Waiting()) return;
     // The browser decodes a drawing apart from the page, so a picture is never in the first
     // frame: its bytes are handed over once that frame is on the screen, not before.
     auto& page = WebOf<TWebForm>(Control().Form());
@@ -48,11 +49,11 @@ void TWebImage::Draw() {
 }  // namespace web
 
 TBevel::TBevel(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<web::TWebImpl>(*this, web::TKind::Bevel, web::HandleOf(parent)));
+    Attach(std::make_unique<web::TWebImpl>(*this, web::TKind::Bevel));
 }
 
 TImage::TImage(TControl& parent, const char* name) : TControl(&parent, name) {
-    auto image = std::make_unique<web::TWebImage>(*this, web::HandleOf(parent));
+    auto image = std::make_unique<web::TWebImage>(*this);
     web::Images().push_back(image.get());
     Attach(std::move(image));
 }
@@ -65,7 +66,7 @@ void TImage::SetPicture(TPicture picture) {
 }
 
 void TImage::SetAccessibleName(const std::string& name) {
-    kv_set_attr(web::HandleOf(*this), "aria-label", name.c_str());
+    web::WebOf<web::TWebImpl>(*this).SetAttribute("aria-label", name);
 }
 
 }  // namespace korvella::platform

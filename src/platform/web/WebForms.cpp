@@ -90,35 +90,82 @@ int HandleOf(const TControl& control) { return WebOf<TWebImpl>(control).Handle()
 
 // ---- TWebImpl ----
 
-TWebImpl::TWebImpl(TControl& control, TKind kind, int parentHandle)
-    : m_control(control),
-      m_handle(kv_create(static_cast<int>(kind), control.Name().c_str(), parentHandle)) {
+TWebImpl::TWebImpl(TControl& control, TKind kind) : m_control(control), m_kind(kind) {
+    const TControl* parent = control.Parent();
+    if (parent != nullptr && WebOf<TWebForm>(control.Form()).Defers(control)) {
+        WebOf<TWebForm>(control.Form()).Wait();
+        return;
+    }
+    m_handle = kv_create(static_cast<int>(kind), control.Name().c_str(),
+                         parent != nullptr ? HandleOf(*parent) : 0);
     Registry()[m_handle] = this;
 }
 
 TWebImpl::~TWebImpl() {
-    Registry().erase(m_handle);
     std::erase(ColoredLabels(), this);
     std::erase(Images(), this);
+    if (Waiting()) return;
+    Registry().erase(m_handle);
     kv_destroy(m_handle);
 }
 
+void TWebImpl::Make() {
+    if (!Waiting()) return;
+    auto& parent = WebOf<TWebImpl>(*m_control.Parent());
+    parent.Make();
+    m_handle = kv_create(static_cast<int>(m_kind), m_control.Name().c_str(), parent.Handle());
+    Registry()[m_handle] = this;
+    if (std::exchange(m_hasWaitingText, false))
+        kv_set_text(m_handle, std::exchange(m_waitingText, {}).c_str());
+    for (const auto& [name, value] : std::exchange(m_waitingAttributes, {}))
+        kv_set_attr(m_handle, name.c_str(), value.c_str());
+}
+
+void TWebImpl::Made() { m_control.ApplyBounds(); }
+
 void TWebImpl::Place(const TRect& rect) {
     m_rect = rect;
-    kv_place(m_handle, rect.Left, rect.Top, rect.Width, rect.Height);
+    if (!Waiting()) kv_place(m_handle, rect.Left, rect.Top, rect.Width, rect.Height);
 }
 
 TRect TWebImpl::ClientRect() const { return TRect{0, 0, m_rect.Width, m_rect.Height}; }
 
-void TWebImpl::Focus() { kv_focus(m_handle); }
+void TWebImpl::Focus() {
+    // Focused before the first frame: the waiting elements are made now.
+    if (Waiting()) WebOf<TWebForm>(m_control.Form()).MakeWaiting();
+    kv_focus(m_handle);
+}
 
 void TWebImpl::OnEvent(TEvent what, int) {
     if (what == TEvent::Focus) m_control.Form().FocusMovedTo(&m_control);
 }
 
-std::string TWebImpl::Text() const { return Adopt(kv_get_text(m_handle)); }
+std::string TWebImpl::Text() const {
+    return Waiting() ? m_waitingText : Adopt(kv_get_text(m_handle));
+}
 
-void TWebImpl::SetText(const std::string& text) { kv_set_text(m_handle, text.c_str()); }
+void TWebImpl::SetText(const std::string& text) {
+    if (!Waiting()) {
+        kv_set_text(m_handle, text.c_str());
+        return;
+    }
+    m_waitingText = text;
+    m_hasWaitingText = true;
+}
+
+void TWebImpl::SetAttribute(const char* name, const std::string& value) {
+    if (!Waiting()) {
+        kv_set_attr(m_handle, name, value.c_str());
+        return;
+    }
+    const auto kept =
+        std::find_if(m_waitingAttributes.begin(), m_waitingAttributes.end(),
+                     [name](const auto& attribute) { return attribute.first == name; });
+    if (kept != m_waitingAttributes.end())
+        kept->second = value;
+    else
+        m_waitingAttributes.emplace_back(name, value);
+}
 
 // ---- TWebForm ----
 
@@ -130,7 +177,7 @@ constexpr int kDesignFrameHeight = 28;
 
 }  // namespace
 
-TWebForm::TWebForm(TForm& form) : TWebImpl(form, TKind::Form, 0), m_form(form) {}
+TWebForm::TWebForm(TForm& form) : TWebImpl(form, TKind::Form), m_form(form) {}
 
 void TWebForm::Place(const TRect& rect) {
     if (rect.Width <= 0 || rect.Height <= 0) return;
@@ -177,28 +224,91 @@ void PageEvent(TEvent what, int arg) {
     }
 }
 
+namespace {
+
+// The page's Tab key visits elements in the document's order: among each parent's children,
+// those that take the Tab key are put in their tab order, in the places such children had in
+// the order of making; the others (labels, frames, pictures) keep their places, so that the
+// page still reads and draws as designed. Elements still waiting are left out.
+void AppendInTabOrder(const TControl& parent) {
+    if (WebOf<TWebImpl>(parent).Waiting()) return;
+    std::vector<TControl*> children = parent.Controls();
+    std::vector<TControl*> stops;
+    for (TControl* child : children)
+        if (TakesTab(*child)) stops.push_back(child);
+    std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+    auto next = stops.begin();
+    for (TControl*& child : children)
+        if (TakesTab(*child)) child = *next++;
+    for (TControl* child : children)
+        if (!WebOf<TWebImpl>(*child).Waiting()) kv_append(HandleOf(parent), HandleOf(*child));
+}
+
+}  // namespace
+
+bool TWebForm::Defers(const TControl& control) const {
+    if (m_drawn) return false;
+    const TControl* parent = control.Parent();
+    if (WebOf<TWebImpl>(*parent).Waiting()) return true;
+    // A page other than the one on show (the first, while none is chosen yet).
+    const auto* sheet = dynamic_cast<const TTabSheet*>(parent);
+    if (sheet == nullptr) return false;
+    const TControl* shown = sheet->PageControl().ActivePage();
+    if (shown == nullptr) shown = sheet->PageControl().Controls().front();
+    return shown != sheet;
+}
+
+void TWebForm::Wait() {
+    if (std::exchange(m_waiting, true)) return;
+    AfterFirstFrame([this] { MakeWaiting(); });
+}
+
+bool AnyWaiting(const TControl& root) {
+    return std::any_of(root.Controls().begin(), root.Controls().end(), [](const TControl* child) {
+        return WebOf<TWebImpl>(*child).Waiting() || AnyWaiting(*child);
+    });
+}
+
+namespace {
+
+// Makes the waiting elements below `parent`, each before its children: what was made, and
+// the parents they were made in.
+void MakeWaitingBelow(const TControl& parent, std::vector<TWebImpl*>& made,
+                      std::vector<const TControl*>& parents) {
+    for (TControl* child : parent.Controls()) {
+        auto& impl = WebOf<TWebImpl>(*child);
+        if (impl.Waiting()) {
+            impl.Make();
+            made.push_back(&impl);
+            if (std::find(parents.begin(), parents.end(), &parent) == parents.end())
+                parents.push_back(&parent);
+        }
+        MakeWaitingBelow(*child, made, parents);
+    }
+}
+
+}  // namespace
+
+void TWebForm::MakeWaiting() {
+    if (!std::exchange(m_waiting, false)) return;
+    std::vector<TWebImpl*> made;
+    std::vector<const TControl*> parents;
+    MakeWaitingBelow(m_form, made, parents);
+    if (m_shown)
+        for (const TControl* parent : parents) AppendInTabOrder(*parent);
+    for (TWebImpl* impl : made) impl->Made();
+    // Labels made before the controls they name.
+    for (TWebLabel* label : ColoredLabels())
+        if (&label->Control().Form() == &m_form) label->ApplyFocusControl();
+}
+
 void TWebForm::Show() {
     if (m_shown) return;
     m_shown = true;
-    // The page's Tab key visits elements in the document's order: among each parent's
-    // children, those that take the Tab key are put in their tab order, in the places such
-    // children had in the order of making; the others (labels, frames, pictures) keep their
-    // places, so that the page still reads and draws as designed.
-    const auto appendChildren = [](const TControl& parent) {
-        std::vector<TControl*> children = parent.Controls();
-        std::vector<TControl*> stops;
-        for (TControl* child : children)
-            if (TakesTab(*child)) stops.push_back(child);
-        std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
-            return a->TabOrder() < b->TabOrder();
-        });
-        auto next = stops.begin();
-        for (TControl*& child : children)
-            if (TakesTab(*child)) child = *next++;
-        for (TControl* child : children) kv_append(HandleOf(parent), HandleOf(*child));
-    };
-    appendChildren(m_form);
-    ForEachControl(m_form, appendChildren);
+    AppendInTabOrder(m_form);
+    ForEachControl(m_form, AppendInTabOrder);
     kv_append(0, Handle());
     for (TWebLabel* label : ColoredLabels())
         if (&label->Control().Form() == &m_form) label->ApplyColor();

@@ -7,12 +7,11 @@ namespace korvella::platform {
 namespace web {
 
 void TWebSpinEdit::Publish() {
-    const int handle = Handle();
-    kv_set_attr(handle, "aria-valuemin", runtime::IntToStr(m_spin.LowestValue()).c_str());
-    kv_set_attr(handle, "aria-valuemax", runtime::IntToStr(m_spin.HighestValue()).c_str());
-    kv_set_attr(handle, "aria-valuenow", runtime::IntToStr(m_spin.Value()).c_str());
+    SetAttribute("aria-valuemin", runtime::IntToStr(m_spin.LowestValue()));
+    SetAttribute("aria-valuemax", runtime::IntToStr(m_spin.HighestValue()));
+    SetAttribute("aria-valuenow", runtime::IntToStr(m_spin.Value()));
     // What the box holds, which may be no number at all, is what a screen reader reads out.
-    kv_set_attr(handle, "aria-valuetext", m_spin.Text().c_str());
+    SetAttribute("aria-valuetext", m_spin.Text());
 }
 
 void TWebSpinEdit::OnEvent(TEvent what, int arg) {
@@ -31,7 +30,7 @@ void TWebSpinEdit::OnEvent(TEvent what, int arg) {
 }  // namespace web
 
 TSpinEdit::TSpinEdit(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<web::TWebSpinEdit>(*this, web::HandleOf(parent)));
+    Attach(std::make_unique<web::TWebSpinEdit>(*this));
     PublishLimits();
 }
 

@@ -32,6 +32,11 @@ void TWebLabel::DoSetCaption(const std::string& caption) {
 }
 
 void TWebLabel::Place(const TRect& rect) {
+    if (Waiting()) {
+        // Measured and placed once its element is made.
+        m_rect = rect;
+        return;
+    }
     m_textWidth = kv_text_width(Handle());
     const double stretch = m_label.AutoSize() ? 1.0 : StretchFor(m_textWidth, rect.Width);
     // Each new row places its label again, mostly as narrowed as before.
@@ -48,6 +53,7 @@ void TWebLabel::Place(const TRect& rect) {
 }
 
 void TWebLabel::DoScrollInView() {
+    if (Waiting()) return;
     int offset = 0;
     // From its start, a caption shows from its start: nothing to measure.
     if (m_textWidth > m_view && m_label.ScrolledTo() > 0) {
@@ -72,11 +78,28 @@ void TWebLabel::DoSetFontColor(TColor color) {
 }
 
 void TWebLabel::DoSetFocusControl(TControl* control) {
-    kv_label_for(Handle(), control != nullptr ? HandleOf(*control) : 0);
+    m_focusControl = control;
+    ApplyFocusControl();
+}
+
+void TWebLabel::ApplyFocusControl() {
+    if (Waiting()) return;
+    if (m_focusControl == nullptr) {
+        kv_label_for(Handle(), 0);
+        return;
+    }
+    const int target = HandleOf(*m_focusControl);
+    if (target != 0) kv_label_for(Handle(), target);
+}
+
+void TWebLabel::Made() {
+    TWebImpl::Made();
+    ApplyFocusControl();
+    ApplyColor();
 }
 
 void TWebLabel::ApplyColor() {
-    if (!m_hasColor) return;
+    if (!m_hasColor || Waiting()) return;
     // What a label stands on is read from the page's style, worked out once the whole form is
     // on the page: read while it is being built, the style would be worked out again for each
     // part added. The form colours its labels as it is shown.
@@ -145,6 +168,7 @@ void TWebButton::Place(const TRect& rect) {
 }
 
 void TWebButton::FitCaption() {
+    if (Waiting()) return;
     kv_stretch(Handle(), StretchFor(kv_text_width(Handle()), m_button.CaptionRoom(m_rect.Width)));
 }
 
@@ -163,7 +187,7 @@ using web::WebOf;
 // ---- TLabel ----
 
 TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
-    auto label = std::make_unique<web::TWebLabel>(*this, web::HandleOf(parent));
+    auto label = std::make_unique<web::TWebLabel>(*this);
     // Recoloured when the page's colours change.
     web::ColoredLabels().push_back(label.get());
     Attach(std::move(label));
@@ -172,7 +196,7 @@ TLabel::TLabel(TControl& parent, const char* name) : TControl(&parent, name) {
 // ---- TEdit ----
 
 TEdit::TEdit(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<web::TWebEdit>(*this, web::HandleOf(parent)));
+    Attach(std::make_unique<web::TWebEdit>(*this));
 }
 
 std::string TEdit::Text() const { return WebOf<web::TWebEdit>(*this).Text(); }
@@ -187,7 +211,7 @@ void TEdit::SetText(const std::string& text) {
 // ---- TButton ----
 
 TButton::TButton(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<web::TWebButton>(*this, web::HandleOf(parent)));
+    Attach(std::make_unique<web::TWebButton>(*this));
 }
 
 void TButton::SetCaption(const std::string& caption) {
@@ -199,7 +223,7 @@ void TButton::SetCaption(const std::string& caption) {
 // ---- TGroupBox ----
 
 TGroupBox::TGroupBox(TControl& parent, const char* name) : TControl(&parent, name) {
-    Attach(std::make_unique<web::TWebImpl>(*this, web::TKind::GroupBox, web::HandleOf(parent)));
+    Attach(std::make_unique<web::TWebImpl>(*this, web::TKind::GroupBox));
 }
 
 void TGroupBox::SetCaption(const std::string& caption) {

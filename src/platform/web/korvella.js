@@ -293,7 +293,12 @@ mergeInto(LibraryManager.library, {
         KV.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
         KV.fontFrom = from;
       }
-      if (KV.measurer.font !== KV.font) KV.measurer.font = KV.font;
+      // Compared with the face as given: the canvas writes its font back in a shorter form,
+      // and each setting is parsed and looked up again.
+      if (KV.measurerFont !== KV.font) {
+        KV.measurer.font = KV.font;
+        KV.measurerFont = KV.font;
+      }
       return KV.measurer;
     },
 
