@@ -3,7 +3,8 @@ of controls built the same way (bench/win32/BareWindow.cpp):
 
 - the size of each .exe, stripped, and of the installer;
 - start to first map: seconds from starting `wine program.exe` to its window's MapNotify on a
-  bare Xvfb (no window manager), with the wineserver kept warm, the two programs interleaved;
+  bare Xvfb (no window manager), with the wineserver kept warm, the two programs interleaved,
+  with the ratio of the medians and the median of the rounds' ratios;
 - keypad digit key to screen: milliseconds from an XTEST key press of KP_1 to the first damage
   of the window's X window (its pixels changing; wine's windows are X windows on the Xvfb), in
   the entry box of Korvella and the bare window's edit; each round times KEYS keys (40 unless
@@ -136,6 +137,12 @@ def start_figures(session):
     print("start to first map under wine (server warm), %d interleaved rounds:" % RUNS)
     medians = {name: row(name, values) for name, values in times.items()}
     print("  ratio korvella / bare: %.2f" % (medians["korvella.exe"] / medians["bare Win32 window"]))
+    # Each round starts both programs one after the other: a round's ratio is free of the load
+    # that drifts from round to round.
+    ratios = [k / b for k, b in zip(times["korvella.exe"], times["bare Win32 window"])]
+    median, q1, q3 = spread(ratios)
+    print("  median of per-round ratios: %.2f (IQR %.2f-%.2f, %d rounds)" % (
+        median, q1, q3, len(ratios)))
     if linux:
         row("Linux build (Qt)", linux)
 
