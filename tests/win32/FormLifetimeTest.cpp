@@ -228,8 +228,8 @@ TEST_F(FormLifetime, TheIconIsTransparentWhereThePictureIs) {
 // A picture of one colour (0xAARRGGBB), at the two sizes a window's icons take.
 struct TSolidPicture {
     explicit TSolidPicture(std::uint32_t colour)
-        : Small(16 * 16, colour),
-          Large(32 * 32, colour),
+        : Small(std::size_t{16} * 16, colour),
+          Large(std::size_t{32} * 32, colour),
           Drawings{TBitmap{16, 16, Small.data()}, TBitmap{32, 32, Large.data()}} {}
     std::vector<std::uint32_t> Small;
     std::vector<std::uint32_t> Large;
