@@ -201,11 +201,12 @@ TFormWindow::~TFormWindow() {
 }
 
 void TFormWindow::Making() {
-    // The form's class holds the form's icons, so that they go to the screen once, as the
-    // window is made: icons sent to a window as it is made are each handed on again (under
-    // Wine, each converted for X anew, both times). A form's class left by a form that has
-    // gone is made again with this one's icons; while another form's window is open, the
-    // class is that form's, and this one's icons are sent to its window (WM_NCCREATE).
+    // The form's class holds the form's icons, so that the window is made with them and they
+    // go to the screen once: an icon sent to a window, even as it is made, goes to the screen
+    // again on its own (under Wine, converted for X anew, after the system's default icon the
+    // window was made with). A form's class left by a form that has gone is made again with
+    // this one's icons; while another form's window is open, the class is that form's, and
+    // this one's icons are sent to its window (WM_NCCREATE).
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     UnregisterClassW(kFormClass, instance);
     WNDCLASSEXW form = OwnClass(kFormClass);
