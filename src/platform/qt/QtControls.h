@@ -139,6 +139,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) noexcept override;
     void changeEvent(QEvent* event) noexcept override;
+    void showEvent(QShowEvent* event) noexcept override;
 
 private:
     void Paint(QPaintEvent* event);
@@ -150,6 +151,9 @@ private:
     void ApplyFontColor();
 
     TLabel& m_label;
+    // Where the label was last placed; its face is fitted to that width once it is shown.
+    TRect m_placed{};
+    bool m_fitPending = false;
     TColor m_color = clWindowText;
     bool m_colorSet = false;
     bool m_colorPending = false;
@@ -190,13 +194,16 @@ class TQtButton final : public QPushButton, public TQtImpl {
 public:
     TQtButton(TButton& button, QWidget* parent);
     void Place(const TRect& rect) override;
+    // Fits the captions of the buttons beside it once they are shown.
     void FitCaption();
 
 protected:
     void keyPressEvent(QKeyEvent* event) noexcept override;
+    void showEvent(QShowEvent* event) noexcept override;
 
 private:
     TButton& m_button;
+    bool m_fitPending = false;
 };
 
 class TQtGroupBox final : public QGroupBox, public TQtImpl {

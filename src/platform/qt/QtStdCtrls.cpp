@@ -237,7 +237,11 @@ void TQtLabel::MeasureEdges() {
 }
 
 void TQtLabel::Place(const TRect& rect) {
-    if (!m_label.AutoSize()) StretchToFit(*this, text(), rect.Width);
+    m_placed = rect;
+    // A narrower face is a font of its own to load: a label on a page not on show gets it
+    // when the page is first shown, before it is drawn.
+    m_fitPending = !m_label.AutoSize() && !isVisible();
+    if (!m_label.AutoSize() && !m_fitPending) StretchToFit(*this, text(), rect.Width);
     // The face may have changed (a stretch, a new density).
     m_textWidth = -1;
     m_edges.clear();
@@ -322,6 +326,13 @@ void TQtLabel::Change(QEvent* event) {
         default:
             break;
     }
+}
+
+void TQtLabel::showEvent(QShowEvent* event) noexcept {
+    Guarded("TQtLabel::showEvent", [&] {
+        if (m_fitPending) Place(m_placed);
+        QLabel::showEvent(event);
+    });
 }
 
 void TQtLabel::paintEvent(QPaintEvent* event) noexcept {
@@ -435,12 +446,23 @@ void TQtButton::keyPressEvent(QKeyEvent* event) noexcept {
     });
 }
 
+void TQtButton::showEvent(QShowEvent* event) noexcept {
+    Guarded("TQtButton::showEvent", [&] {
+        if (m_fitPending) FitCaption();
+        QPushButton::showEvent(event);
+    });
+}
+
 void TQtButton::Place(const TRect& rect) {
     TQtImpl::Place(rect);
     FitCaption();
 }
 
 void TQtButton::FitCaption() {
+    // A narrower face is a font of its own to load: buttons on a page not on show get theirs
+    // when the page is first shown, before they are drawn.
+    m_fitPending = !isVisible();
+    if (m_fitPending) return;
     // Buttons side by side share one width of face: the narrowest any of them needs, so that
     // no caption looks condensed beside another.
     const auto room = [](const TQtButton& button) {
@@ -455,7 +477,10 @@ void TQtButton::FitCaption() {
         const int needed = StretchFor(*button, button->text(), room(*button));
         if (Drawn(needed) < Drawn(stretch)) stretch = needed;
     }
-    for (TQtButton* button : row) SetStretch(*button, stretch);
+    for (TQtButton* button : row) {
+        SetStretch(*button, stretch);
+        button->m_fitPending = false;
+    }
 }
 
 // ---- TQtGroupBox ----
