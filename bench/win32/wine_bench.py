@@ -3,7 +3,8 @@ of controls built the same way (bench/win32/BareWindow.cpp):
 
 - the size of each .exe, stripped, and of the installer;
 - start to first map: seconds from starting `wine program.exe` to its window's MapNotify on a
-  bare Xvfb (no window manager), with the wineserver kept warm, the two programs interleaved;
+  bare Xvfb (no window manager), with the wineserver kept warm, the two programs interleaved,
+  with the ratio of the medians and the median of the rounds' ratios;
 - keypad digit key to screen: milliseconds from an XTEST key press of KP_1 to the first damage
   of the window's X window (its pixels changing; wine's windows are X windows on the Xvfb), in
   the entry box of Korvella and the bare window's edit; each round times KEYS keys (40 unless
@@ -19,6 +20,7 @@ BUILD_DIR is a Windows build with KORVELLA_BENCH=ON and KORVELLA_TESTS=ON (for t
 
 import glob
 import os
+import select
 import shutil
 import statistics
 import subprocess
@@ -41,6 +43,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import keyscreen  # noqa: E402
 
 BARE = os.path.join(BUILD, "bench", "win32", "bench_bare_window.exe")
+# How long a start may take to map its window before the run fails: a start takes a fraction
+# of a second; one that stalls would otherwise hold the benchmark for ever.
+MAP_TIMEOUT = 30
 PROGRAMS = (("korvella.exe", h.EXE, h.TITLE), ("bare Win32 window", BARE, "Bare v1.0"))
 
 
@@ -68,7 +73,8 @@ def stripped_size(path):
 
 def time_to_map(session, command, title):
     """Seconds from starting `command` to the MapNotify of the window named `title`; the
-    process, to be closed by the caller."""
+    process, to be closed by the caller. A window not mapped within MAP_TIMEOUT seconds fails
+    the run, its program killed, rather than wait for ever."""
     conn = xdisplay.Display(session.env["DISPLAY"])
     root = conn.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
@@ -78,6 +84,16 @@ def time_to_map(session, command, title):
                             stderr=subprocess.DEVNULL)
     mapped = None
     while mapped is None:
+        left = begin + MAP_TIMEOUT - time.perf_counter()
+        if not conn.pending_events() and (
+                left <= 0 or not select.select([conn.fileno()], [], [], left)[0]):
+            conn.close()
+            proc.kill()
+            proc.wait()
+            raise AssertionError("%s: no window named %r mapped within %d s" % (
+                command[-1], title, MAP_TIMEOUT))
+        if not conn.pending_events():
+            continue  # readable, but not yet a whole event
         event = conn.next_event()
         if event.type == X.MapNotify and not event.override:
             when = time.perf_counter() - begin
@@ -121,6 +137,12 @@ def start_figures(session):
     print("start to first map under wine (server warm), %d interleaved rounds:" % RUNS)
     medians = {name: row(name, values) for name, values in times.items()}
     print("  ratio korvella / bare: %.2f" % (medians["korvella.exe"] / medians["bare Win32 window"]))
+    # Each round starts both programs one after the other: a round's ratio is free of the load
+    # that drifts from round to round.
+    ratios = [k / b for k, b in zip(times["korvella.exe"], times["bare Win32 window"])]
+    median, q1, q3 = spread(ratios)
+    print("  median of per-round ratios: %.2f (IQR %.2f-%.2f, %d rounds)" % (
+        median, q1, q3, len(ratios)))
     if linux:
         row("Linux build (Qt)", linux)
 

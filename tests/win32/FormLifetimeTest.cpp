@@ -1,7 +1,8 @@
 // The Win32 back end's forms and controls as they come and go, under wine: a form destroyed
 // while shown with the focus in it, a control destroyed before its form, a page destroyed
-// before its page control, an exception from a handler, and the icon made from a picture; and
-// the widest of many texts, found without measuring each whole, as wide as measuring each says.
+// before its page control, an exception from a handler, the icon made from a picture, each
+// form's own icon while others come and go; and the widest of many texts, found without
+// measuring each whole, as wide as measuring each says.
 //
 // Windows need a display: with_display.py runs this under wine on one of its own.
 // Freed memory is overwritten here, so that a use after free reads garbage at once instead of
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -221,6 +223,75 @@ TEST_F(FormLifetime, TheIconIsTransparentWhereThePictureIs) {
         DeleteObject(info.hbmMask);
         DeleteObject(info.hbmColor);
     }
+}
+
+// A picture of one colour (0xAARRGGBB), at the two sizes a window's icons take.
+struct TSolidPicture {
+    explicit TSolidPicture(std::uint32_t colour)
+        : Small(std::size_t{16} * 16, colour),
+          Large(std::size_t{32} * 32, colour),
+          Drawings{TBitmap{16, 16, Small.data()}, TBitmap{32, 32, Large.data()}} {}
+    std::vector<std::uint32_t> Small;
+    std::vector<std::uint32_t> Large;
+    std::vector<TBitmap> Drawings;
+};
+
+// The colour (0xRRGGBB) at the middle of the icon `hwnd` shows at `which` size: its own, else
+// its class's, as the taskbar and the title bar take it; 0xFFFFFFFF where it has none.
+std::uint32_t ShownIconColour(HWND hwnd, WPARAM which) {
+    auto* icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, which, 0));
+    if (icon == nullptr)
+        icon = reinterpret_cast<HICON>(
+            GetClassLongPtrW(hwnd, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
+    ICONINFO info{};
+    if (icon == nullptr || GetIconInfo(icon, &info) == FALSE) return 0xFFFFFFFFU;
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = colour.bmWidth;
+    format.bmiHeader.biHeight = -colour.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(colour.bmWidth) * colour.bmHeight);
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(colour.bmHeight),
+                               pixels.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    if (rows != colour.bmHeight || pixels.empty()) return 0xFFFFFFFFU;
+    const std::size_t middle =
+        static_cast<std::size_t>(colour.bmHeight / 2) * colour.bmWidth + colour.bmWidth / 2;
+    return pixels[middle] & 0xFFFFFFU;
+}
+
+TEST_F(FormLifetime, EachFormShowsItsOwnIconWhileOthersComeAndGo) {
+    // Icons given before each window is made: the first form's go with its class, the second's,
+    // made while the first is open, with its window; the third comes once both have gone.
+    const TSolidPicture red(0xFFFF0000U);
+    const TSolidPicture blue(0xFF0000FFU);
+    const TSolidPicture green(0xFF00FF00U);
+    auto first = std::make_unique<TForm>("First", 96);
+    first->SetIcon(TPicture(red.Drawings));
+    auto second = std::make_unique<TForm>("Second", 96);
+    second->SetIcon(TPicture(blue.Drawings));
+    ASSERT_NE(HandleOf(*first), nullptr) << "no window: is there a display?";
+    ASSERT_NE(HandleOf(*second), nullptr);
+    for (const WPARAM which : {ICON_SMALL, ICON_BIG}) {
+        EXPECT_EQ(ShownIconColour(HandleOf(*first), which), 0xFF0000U) << "size " << which;
+        EXPECT_EQ(ShownIconColour(HandleOf(*second), which), 0x0000FFU) << "size " << which;
+    }
+    first.reset();
+    for (const WPARAM which : {ICON_SMALL, ICON_BIG})
+        EXPECT_EQ(ShownIconColour(HandleOf(*second), which), 0x0000FFU) << "size " << which;
+    second.reset();
+    TForm third("Third", 96);
+    third.SetIcon(TPicture(green.Drawings));
+    ASSERT_NE(HandleOf(third), nullptr);
+    for (const WPARAM which : {ICON_SMALL, ICON_BIG})
+        EXPECT_EQ(ShownIconColour(HandleOf(third), which), 0x00FF00U) << "size " << which;
 }
 
 TEST(Win32Text, TheWidestOfManyTextsIsAsWideAsMeasuringEachSays) {

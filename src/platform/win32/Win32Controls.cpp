@@ -232,6 +232,7 @@ void TWindow::Make() noexcept {
         id = reinterpret_cast<HMENU>(  // NOLINT: a child window takes its id as its menu
             static_cast<INT_PTR>(FormWindow().NextId()));
     const HWND parent = topLevel ? nullptr : ParentHandle();
+    Guarded("making a window", [this] { Making(); });
     // A form not placed yet goes where the system puts new windows.
     const bool unplaced = topLevel && (m_placed.Width <= 0 || m_placed.Height <= 0);
     const int left = unplaced ? CW_USEDEFAULT : m_placed.Left;
@@ -398,25 +399,24 @@ void TWindow::ApplyFont(HFONT font) {
         SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
+WNDCLASSEXW OwnClass(const wchar_t* name) {
+    WNDCLASSEXW own{};
+    own.cbSize = sizeof own;
+    own.style = CS_DBLCLKS;
+    own.lpfnWndProc = &TWindow::ClassProc;
+    own.hInstance = GetModuleHandleW(nullptr);
+    own.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The window paints its own colour.
+    own.hbrBackground = nullptr;
+    own.lpszClassName = name;
+    return own;
+}
+
 void RegisterClasses() {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, kFormClass, &existing) != FALSE) return;
-
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof form;
-    form.style = CS_DBLCLKS;
-    form.lpfnWndProc = &TWindow::ClassProc;
-    form.hInstance = instance;
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    // The form paints its own colour.
-    form.hbrBackground = nullptr;
-    form.lpszClassName = kFormClass;
-    RegisterClassExW(&form);
-
-    WNDCLASSEXW page = form;
-    page.lpszClassName = kPageClass;
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), kPageClass, &existing) != FALSE) return;
+    const WNDCLASSEXW page = OwnClass(kPageClass);
     RegisterClassExW(&page);
 }
 

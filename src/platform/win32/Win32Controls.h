@@ -182,8 +182,9 @@ protected:
     // parent control's window, once it is needed (Make); a standard control's class is
     // subclassed.
     void Create(const wchar_t* className, DWORD style, DWORD exStyle);
-    // What a control does once its window is made (the messages that set up a standard
-    // control).
+    // What a control does just before its window is made, and once it is (the messages that
+    // set up a standard control).
+    virtual void Making() {}
     virtual void Created() {}
     // Makes a further window that belongs to this control (the count box's buttons), at
     // `rect` in `parent`.
@@ -237,8 +238,10 @@ inline constexpr WPARAM kNoTextLimit = 0x7FFFFFFE;
 // The class names of the back end's own windows.
 inline constexpr const wchar_t* kFormClass = L"Korvella.Form";
 inline constexpr const wchar_t* kPageClass = L"Korvella.Page";
-// Registers them, once per process.
+// Registers the pages' class, once per process; a form registers its own as its window is made.
 void RegisterClasses();
+// The class of the back end's own windows, named `name`.
+[[nodiscard]] WNDCLASSEXW OwnClass(const wchar_t* name);
 
 [[nodiscard]] TWindow* WindowOf(const TControl& control) noexcept;
 
@@ -318,6 +321,7 @@ public:
 
 protected:
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Making() override;
     void Created() override;
 
 private:
@@ -351,6 +355,8 @@ private:
     int m_reservedWidth = 0;
     int m_lastId = 0;
     bool m_detached = false;
+    // Whether the form's class holds its icons.
+    bool m_classIcons = false;
     std::vector<TWindow*> m_unmade;
 };
 

@@ -191,9 +191,28 @@ TFormWindow::TFormWindow(TForm& form, bool followScreen)
 
 TFormWindow::~TFormWindow() {
     if (!Made()) return;
-    // The icons go before the window does: it lets go of them first.
+    // The icons go before the window does: it and its class let go of them first.
+    if (m_classIcons) {
+        SetClassLongPtrW(Handle(), GCLP_HICON, 0);
+        SetClassLongPtrW(Handle(), GCLP_HICONSM, 0);
+    }
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, 0);
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, 0);
+}
+
+void TFormWindow::Making() {
+    // The form's class holds the form's icons, so that the window is made with them and they
+    // go to the screen once: an icon sent to a window, even as it is made, goes to the screen
+    // again on its own (under Wine, converted for X anew, after the system's default icon the
+    // window was made with). A form's class left by a form that has gone is made again with
+    // this one's icons; while another form's window is open, the class is that form's, and
+    // this one's icons are sent to its window (WM_NCCREATE).
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    UnregisterClassW(kFormClass, instance);
+    WNDCLASSEXW form = OwnClass(kFormClass);
+    form.hIcon = m_bigIcon.get();
+    form.hIconSm = m_smallIcon.get();
+    m_classIcons = RegisterClassExW(&form) != 0;
 }
 
 void TFormWindow::Created() {
@@ -296,10 +315,15 @@ void TFormWindow::MakeIcons() {
     };
     m_bigIcon.reset(load(SM_CXICON));
     m_smallIcon.reset(load(SM_CXSMICON));
-    // A window not made yet takes them as it is made (WM_NCCREATE).
+    // A window not made yet takes them as it is made (Making).
     if (!Made()) return;
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.get()));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
+    // The class keeps no icon that has gone.
+    if (m_classIcons) {
+        SetClassLongPtrW(Handle(), GCLP_HICON, reinterpret_cast<LONG_PTR>(m_bigIcon.get()));
+        SetClassLongPtrW(Handle(), GCLP_HICONSM, reinterpret_cast<LONG_PTR>(m_smallIcon.get()));
+    }
 }
 
 void TFormWindow::Forget(const TControl& control, HWND focusHandle) noexcept {
@@ -531,8 +555,8 @@ LRESULT TFormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             break;
         case WM_NCCREATE:
-            // Given before the window is on the screen, the icons are sent to it once, as it
-            // is shown; each given later is sent again.
+            // The icons of a form whose class holds another form's (Making).
+            if (m_classIcons) break;
             if (m_bigIcon)
                 DefWindowProcW(hwnd, WM_SETICON, ICON_BIG,
                                reinterpret_cast<LPARAM>(m_bigIcon.get()));
