@@ -278,15 +278,21 @@ class App:
         self.log = open(os.path.join(session.tmp, "app-%d.log" % len(session.apps)), "wb")
         self.proc = subprocess.Popen(["wine", exe], env=env, stdout=self.log, stderr=self.log)
         try:
-            found = wait_for(lambda: self._visible_window(), 30, "the window %r" % title)
+            # A start that also starts wine's server and services again (after a change of the
+            # prefix's locale) once took over 30 s on a machine busy with the other tests.
+            found = wait_for(lambda: self._visible_window(), 60, "the window %r" % title)
         except AssertionError as error:
             # What wine and the program said is the only clue to why no window came.
             self.log.flush()
             with open(self.log.name, "rb") as said:
                 tail = said.read()[-2000:].decode("utf-8", "replace")
-            raise AssertionError("%s; the program %s; its output: %r" % (
+            try:
+                seen = self.session.probe.ask("find " + title)
+            except Exception as probe_error:  # noqa: BLE001 - only a clue for the report
+                seen = probe_error
+            raise AssertionError("%s; the program %s; the probe finds %r; its output: %r" % (
                 error, "ended with %r" % self.proc.poll() if self.proc.poll() is not None
-                else "is still running", tail)) from None
+                else "is still running", seen, tail)) from None
         self.hwnd = found["hwnd"]
         self.xid = wait_for(self._x_window, 20, "the window's X window")
         # The controls of the pages not on show are made just after the first frame.
