@@ -4,23 +4,15 @@
 
 #include <memory>
 
+#include "WebEvents.h"
 #include "platform/Forms.h"
 #include "platform/web/WebControls.h"
-
-// The page's entry point for its events, as korvella.js calls it.
-extern "C" void korvella_event(int handle, int what, int arg);
 
 namespace {
 
 using korvella::platform::TForm;
-using korvella::platform::web::TEvent;
 
-// Every call the page could say is due: the ids this run can have given.
-constexpr int kIdsToTry = 256;
-
-void RunEveryDueCall() {
-    for (int id = 1; id <= kIdsToTry; ++id) korvella_event(0, static_cast<int>(TEvent::Posted), id);
-}
+using korvella::platform::web::testing::RunEveryDueCall;
 
 TEST(WebPostedCallTest, RunsOnceWhenDueAndNotBefore) {
     TForm form("Form1");

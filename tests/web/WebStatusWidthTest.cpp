@@ -7,30 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "WebEvents.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 #include "platform/web/WebControls.h"
-
-// The page's entry point for its events, as korvella.js calls it.
-extern "C" void korvella_event(int handle, int what, int arg);
 
 namespace {
 
 using korvella::platform::TAlign;
 using korvella::platform::TForm;
 using korvella::platform::TStatusBar;
-using korvella::platform::web::TEvent;
 using korvella::platform::web::TWebForm;
 using korvella::platform::web::WebOf;
 
 // Far wider than the designed form.
 const std::string kWide = "You time is:" + std::string(120, 'W');
 
-// Every call the page could say is due (after a frame, after a timer): the ids this run can
-// have given.
-void RunEveryDueCall() {
-    for (int id = 1; id <= 256; ++id) korvella_event(0, static_cast<int>(TEvent::Posted), id);
-}
+using korvella::platform::web::testing::RunEveryDueCall;
 
 // How far the status line's text reaches past the status line's right edge, as laid out on the
 // page (CSS pixels; 0 or less: inside).

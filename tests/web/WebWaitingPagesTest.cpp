@@ -8,14 +8,12 @@
 #include <array>
 #include <string>
 
+#include "WebEvents.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 #include "platform/Spin.h"
 #include "platform/StdCtrls.h"
 #include "platform/web/WebControls.h"
-
-// The page's entry point for its events, as korvella.js calls it.
-extern "C" void korvella_event(int handle, int what, int arg);
 
 namespace {
 
@@ -24,15 +22,10 @@ using korvella::platform::TLabel;
 using korvella::platform::TPageControl;
 using korvella::platform::TSpinEdit;
 using korvella::platform::TTabSheet;
-using korvella::platform::web::TEvent;
 using korvella::platform::web::TWebForm;
 using korvella::platform::web::WebOf;
 
-// Every call the page could say is due (after a frame, after a timer): the ids this run can
-// have given.
-void RunEveryDueCall() {
-    for (int id = 1; id <= 256; ++id) korvella_event(0, static_cast<int>(TEvent::Posted), id);
-}
+using korvella::platform::web::testing::RunEveryDueCall;
 
 // What the page's document holds for an element: an attribute, its value ("value"), the id of
 // the page it is on ("page"), whether it has the focus ("focused") or is laid out ("seen");
