@@ -73,8 +73,11 @@ def program_script(path, terser):
         env["NODE_PATH"] = os.pathsep.join(p for p in ("/usr/share/nodejs", env.get("NODE_PATH"))
                                            if p)
     try:
+        # ASCII only, escapes kept: one other character would have the browser hold the whole
+        # script in two bytes a character.
         done = subprocess.run([terser, "--ecma", "2020", "--compress", "passes=2,toplevel=true",
-                               "--mangle", "toplevel=true,reserved=[Module]", "--", path],
+                               "--mangle", "toplevel=true,reserved=[Module]",
+                               "--format", "ascii_only=true", "--", path],
                               env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
     except OSError as e:
         fail("%s: %s (bash scripts/deps.sh web installs terser)" % (terser, e.strerror))
