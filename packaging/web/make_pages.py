@@ -4,8 +4,9 @@
   korvella.html  one self-contained page: the program's WebAssembly (compiled from the page's
                  head, while the rest is read), its script, pictures and icon, for opening
                  from disk with no server and no network;
-  site/          a folder for a static web host: index.html, korvella.js and korvella.wasm, a web
-                 app manifest with its icons, and a service worker caching those files.
+  site/          a folder for a static web host: index.html, the same page with its icon beside
+                 it, a web app manifest with its icons, and a service worker caching those
+                 files for working offline.
 
 usage: make_pages.py --name N --version V --script JS --wasm WASM --terser TERSER
                      --single OUT.html --site DIR ICON.png..."""
@@ -87,8 +88,8 @@ def program_script(path, terser):
 
 
 def early_script(wasm):
-    """The head's script that has the WebAssembly compiled while the page is read: from `wasm`
-    (base64), or, empty, from korvella.wasm beside the page."""
+    """The head's script that has the WebAssembly compiled, from `wasm` (base64), while the
+    page is read."""
     return inline_script(read(os.path.join(HERE, "early_wasm.js")).replace("@WASM@", wasm))
 
 
@@ -112,26 +113,27 @@ def main():
     smallest = icons[0][1]
     icon_url = "data:image/png;base64," + base64.b64encode(read(smallest, "rb")).decode()
 
-    # The single page: nothing from anywhere, not even its own folder. The WebAssembly is
-    # compiled from the page's own bytes, begun in its head: the browser compiles it while it
-    # reads the program's script.
-    program = program_script(args.script, args.terser)
-    program_js = inline_script(program)
+    # Both pages carry the program whole: its WebAssembly compiled from the page's own bytes,
+    # begun in its head, and its script. The program then runs as the page is read, before its
+    # first frame, with nothing to wait for: a page that fetched its program would paint once
+    # without it and run it only when the host has answered.
+    program_js = inline_script(program_script(args.script, args.terser))
     early_js = early_script(base64.b64encode(read(args.wasm, "rb")).decode())
+    program = '<script>%s</script>' % early_js, '<script>%s</script>' % program_js
+
+    # The single page: nothing from anywhere, not even its own folder.
     policy = ("default-src 'none'; script-src %s %s 'wasm-unsafe-eval'; "
               "style-src 'unsafe-inline'; img-src data:; form-action 'none'; base-uri 'none'"
               % (sha256(early_js), sha256(program_js)))
     write(args.single, page(args.name, args.version, style,
-                            '<link rel="icon" href="%s">\n<script>%s</script>' % (icon_url, early_js),
-                            "<script>%s</script>" % program_js, policy))
+                            '<link rel="icon" href="%s">\n%s' % (icon_url, program[0]),
+                            program[1], policy))
 
     # The served folder.
     site = args.site
     if os.path.isdir(site):
         shutil.rmtree(site)
     os.makedirs(os.path.join(site, "icons"))
-    write(os.path.join(site, "korvella.js"), program)
-    shutil.copyfile(args.wasm, os.path.join(site, "korvella.wasm"))
     manifest_icons = []
     for size, path in icons:
         file = "icons/korvella-%d.png" % size
@@ -146,21 +148,28 @@ def main():
     }
     write(os.path.join(site, "manifest.webmanifest"), json.dumps(manifest, ensure_ascii=False,
                                                                  indent=2) + "\n")
-    register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:')"
-                " navigator.serviceWorker.register('sw.js');")
-    early_js = early_script("")
-    policy = ("default-src 'none'; script-src 'self' %s %s 'wasm-unsafe-eval'; "
-              "connect-src 'self'; style-src 'unsafe-inline'; img-src 'self'; "
-              "manifest-src 'self'; worker-src 'self'; form-action 'none'; base-uri 'none'"
-              % (sha256(early_js), sha256(register)))
+    # The service worker is registered once the program has drawn its first frame: its install
+    # asks the host for every file again, which would else share the host and the browser's
+    # time with the start.
+    register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:') {"
+                " const root = document.documentElement;"
+                " const register = () => requestAnimationFrame(() => setTimeout(() =>"
+                " navigator.serviceWorker.register('sw.js')));"
+                " if (root.dataset.korvellaReady) register();"
+                " else new MutationObserver((changes, watch) => {"
+                " if (root.dataset.korvellaReady) { watch.disconnect(); register(); } })"
+                ".observe(root, {attributes: true, attributeFilter: ['data-korvella-ready']}); }")
+    policy = ("default-src 'none'; script-src %s %s %s 'wasm-unsafe-eval'; "
+              "style-src 'unsafe-inline'; img-src 'self'; manifest-src 'self'; "
+              "worker-src 'self'; form-action 'none'; base-uri 'none'"
+              % (sha256(early_js), sha256(program_js), sha256(register)))
     head = ('<link rel="icon" href="icons/korvella-%d.png">\n'
-            '<link rel="manifest" href="manifest.webmanifest">\n'
-            '<script>%s</script>' % (icons[0][0], early_js))
-    body = '<script src="korvella.js"></script>\n<script>%s</script>' % register
-    index = page(args.name, args.version, style, head, body, policy)
-    write(os.path.join(site, "index.html"), index)
+            '<link rel="manifest" href="manifest.webmanifest">\n%s' % (icons[0][0], program[0]))
+    body = '%s\n<script>%s</script>' % (program[1], register)
+    write(os.path.join(site, "index.html"), page(args.name, args.version, style, head, body,
+                                                 policy))
 
-    files = ["./", "index.html", "korvella.js", "korvella.wasm", "manifest.webmanifest"]
+    files = ["./", "index.html", "manifest.webmanifest"]
     files += [icon["src"] for icon in manifest_icons]
     # A new build is a new cache: named by what it holds.
     digest = hashlib.sha256()
