@@ -1,13 +1,14 @@
-"""The browser build's page maker: the single page holds its script and its WebAssembly whole
-and loads nothing,
-its security policy admits exactly its own script, and the served folder's service worker,
-manifest and pages name only files that are there."""
+"""The browser build's page maker: both pages hold the program's script and its WebAssembly
+whole, the single page loads nothing, each security policy admits exactly the page's own
+scripts, the served folder registers its service worker only once the program has drawn, and
+its worker, manifest and page name only files that are there."""
 
 import base64
 import hashlib
 import json
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -58,24 +59,26 @@ Module.instantiateWasm({}, instance => {
 });
 """
 
-# The same for the served folder's head script, with a stand-in fetch: where the host says the
-# file is WebAssembly (compiled as it arrives), and where it does not (compiled whole).
-SERVED_PROBE = """const out = {};
-globalThis.fetch = (url, options) => {
-    out.fetched = [url, options.credentials];
-    const response = {clone: () => response, arrayBuffer: () => Promise.resolve('bytes')};
-    return Promise.resolve(response);
+# The served page's last script with a stand-in browser: when it registers the service worker.
+# `steps` are run in turn, each a JavaScript statement; after each, what has been registered.
+REGISTER_PROBE = """const out = [];
+const frames = [], timers = [];
+let watcher = null;
+globalThis.location = {protocol: 'https:'};
+globalThis.navigator = {serviceWorker: {register: url => { out.at(-1).push(url); }}};
+globalThis.document = {documentElement: {dataset: {}}};
+globalThis.requestAnimationFrame = f => frames.push(f);
+globalThis.setTimeout = f => timers.push(f);
+globalThis.MutationObserver = function (f) {
+    this.observe = (node, options) => { watcher = () => f([], this); };
+    this.disconnect = () => { watcher = null; };
 };
-globalThis.WebAssembly = {
-    compileStreaming: () => %s,
-    compile: data => { out.compiledWhole = data; return Promise.resolve('whole'); },
-    instantiate: module => Promise.resolve('instance of ' + module),
-};
+const frame = () => frames.splice(0).forEach(f => f());
+const later = () => timers.splice(0).forEach(f => f());
+const ready = () => { document.documentElement.dataset.korvellaReady = '1'; if (watcher) watcher(); };
 %s
-Module.instantiateWasm({}, instance => {
-    out.received = instance;
-    process.stdout.write(JSON.stringify(out));
-});
+for (const step of %s) { out.push([step]); eval(step); }
+process.stdout.write(JSON.stringify(out));
 """
 
 
@@ -138,6 +141,7 @@ class WebPagesTest(unittest.TestCase):
             f.write(wasm_bytes)
         subprocess.run([sys.executable, MAKER, "--name", "Korvella", "--version", "1.0",
                         "--script", script, "--wasm", wasm,
+                        "--terser", shutil.which("terser") or "terser",
                         "--single", os.path.join(out, "korvella.html"),
                         "--site", os.path.join(out, "site")] + ICONS, check=True)
         return out
@@ -146,54 +150,59 @@ class WebPagesTest(unittest.TestCase):
         with open(os.path.join(self.out, *path), encoding="utf-8") as f:
             return f.read()
 
-    def test_single_page_holds_its_script_whole_and_loads_nothing(self):
-        page = Page(self.read("korvella.html"))
-        # The WebAssembly's in the head, then the program's.
-        self.assertEqual(len(page.scripts), 2)
-        self.assertEqual([s["src"] for s in page.scripts], [None, None])
-        early, text = page.scripts[0]["text"], page.scripts[1]["text"]
-        self.assertLess(self.read("korvella.html").index(early),
-                        self.read("korvella.html").index("</head>"))
-        # It compiles the WebAssembly, byte for byte as made, and hands the program its
-        # instance as soon as the program's script asks for it with its imports. main's return
-        # ends nothing; a failure is still thrown.
-        run = subprocess.run(["node", "-e", EARLY_PROBE % early], capture_output=True, text=True,
-                             check=True)
-        out = json.loads(run.stdout)
-        self.assertEqual(bytes(out["compiled"]), b"wasm-1")
-        self.assertEqual(out["instantiated"], ["module", {"env": "imports"}])
-        self.assertEqual(out["received"], "instance")
-        self.assertTrue(out["receivedAtOnce"])
-        self.assertEqual(out.get("failure"), "main failed")
-        run = subprocess.run(["node", "-e", REFUSED_PROBE % early], capture_output=True,
-                             text=True, check=True)
-        out = json.loads(run.stdout)
-        self.assertEqual(bytes(out["compiled"]), b"wasm-1")
-        self.assertEqual(out["received"], "instance of module")
-        # The script as the browser reads it runs, and means what the program's did.
-        run = subprocess.run(["node", "-e", text], capture_output=True, text=True, check=True)
-        self.assertEqual(json.loads(run.stdout), "</script><p>x</p><!--</SCRIPT >")
-        # Everything it refers to is inside it.
-        for load in page.loads:
-            self.assertTrue(load.startswith("data:"), "the single page loads %r" % load)
-        self.assertIn("<title>Korvella v1.0</title>", self.read("korvella.html"))
-
-    def test_served_page_compiles_the_folders_webassembly_from_its_head(self):
-        page = Page(self.read("site", "index.html"))
-        early = [s["text"] for s in page.scripts if s["src"] is None and "Module" in s["text"]]
-        self.assertEqual(len(early), 1)
-        text = self.read("site", "index.html")
-        self.assertLess(text.index(early[0]), text.index("</head>"))
-        for streaming, received, whole in (
-                ("Promise.resolve('streamed')", "instance of streamed", None),
-                ("Promise.reject(new TypeError('not application/wasm'))", "instance of whole",
-                 "bytes")):
-            run = subprocess.run(["node", "-e", SERVED_PROBE % (streaming, early[0])],
-                                 capture_output=True, text=True, check=True)
+    def test_both_pages_hold_the_program_whole(self):
+        for path in (["korvella.html"], ["site", "index.html"]):
+            whole = self.read(*path)
+            page = Page(whole)
+            # The WebAssembly's in the head, then the program's; the served page's worker
+            # registration after them.
+            self.assertEqual([s["src"] for s in page.scripts], [None] * len(page.scripts), path)
+            early, text = page.scripts[0]["text"], page.scripts[1]["text"]
+            self.assertLess(whole.index(early), whole.index("</head>"), path)
+            # It compiles the WebAssembly, byte for byte as made, and hands the program its
+            # instance as soon as the program's script asks for it with its imports. main's
+            # return ends nothing; a failure is still thrown.
+            run = subprocess.run(["node", "-e", EARLY_PROBE % early], capture_output=True,
+                                 text=True, check=True)
             out = json.loads(run.stdout)
-            self.assertEqual(out["fetched"], ["korvella.wasm", "same-origin"])
-            self.assertEqual(out["received"], received)
-            self.assertEqual(out.get("compiledWhole"), whole)
+            self.assertEqual(bytes(out["compiled"]), b"wasm-1", path)
+            self.assertEqual(out["instantiated"], ["module", {"env": "imports"}], path)
+            self.assertEqual(out["received"], "instance", path)
+            self.assertTrue(out["receivedAtOnce"], path)
+            self.assertEqual(out.get("failure"), "main failed", path)
+            run = subprocess.run(["node", "-e", REFUSED_PROBE % early], capture_output=True,
+                                 text=True, check=True)
+            out = json.loads(run.stdout)
+            self.assertEqual(bytes(out["compiled"]), b"wasm-1", path)
+            self.assertEqual(out["received"], "instance of module", path)
+            # The script as the browser reads it runs, and means what the program's did.
+            run = subprocess.run(["node", "-e", text], capture_output=True, text=True,
+                                 check=True)
+            self.assertEqual(json.loads(run.stdout), "</script><p>x</p><!--</SCRIPT >", path)
+            self.assertIn("<title>Korvella v1.0</title>", whole)
+        # Everything the single page refers to is inside it.
+        for load in Page(self.read("korvella.html")).loads:
+            self.assertTrue(load.startswith("data:"), "the single page loads %r" % load)
+
+    def test_served_page_registers_its_worker_once_the_program_has_drawn(self):
+        scripts = Page(self.read("site", "index.html")).scripts
+        self.assertEqual(len(scripts), 3)
+        register = scripts[2]["text"]
+        # Steps after the script has run, and what each registered: the program ready while the
+        # page is read (the usual start), or later (its WebAssembly compiled in the background).
+        for before, steps in (
+                ("ready();", ["frame()", "later()"]),
+                ("", ["frame()", "later()", "ready()", "frame()", "later()", "ready()",
+                      "frame()", "later()"])):
+            run = subprocess.run(["node", "-e", REGISTER_PROBE % (before + register,
+                                                                  json.dumps(steps))],
+                                 capture_output=True, text=True, check=True)
+            registered = [urls for step, *urls in json.loads(run.stdout)]
+            expected = [[]] * (len(steps) - 1) + [["sw.js"]]
+            if not before:
+                # Once only, after the frame that follows the program's ready mark.
+                expected = [[], [], [], [], ["sw.js"], [], [], []]
+            self.assertEqual(registered, expected, before or "ready later")
 
     def test_security_policies_admit_exactly_the_pages_own_scripts(self):
         for path in (["korvella.html"], ["site", "index.html"]):
@@ -216,7 +225,7 @@ class WebPagesTest(unittest.TestCase):
         self.assertEqual(files[0], "./")
         for file in files[1:]:
             self.assertTrue(os.path.isfile(os.path.join(self.out, "site", file)), file)
-        for needed in ("index.html", "korvella.js", "korvella.wasm", "manifest.webmanifest"):
+        for needed in ("index.html", "manifest.webmanifest"):
             self.assertIn(needed, files)
         manifest = json.loads(self.read("site", "manifest.webmanifest"))
         self.assertEqual(manifest["start_url"], "./")
@@ -231,7 +240,6 @@ class WebPagesTest(unittest.TestCase):
         for load in index.loads:
             self.assertIn(load, files, "index.html loads %r, which the worker does not keep"
                           % load)
-        self.assertIn("korvella.js", [s["src"] for s in index.scripts])
 
     def test_a_new_build_is_a_new_cache(self):
         name = re.compile(r"const CACHE = '([^']+)'")
