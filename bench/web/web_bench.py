@@ -4,8 +4,9 @@
     input); Enter completing a row at count 3 to the next frame, against the digit; the first
     digit of a row of 1000 numbers, where the row starts to scroll;
   - start: navigation to the first painted frame with the row in the frame, korvella.html (and
-    the served folder's index.html from a local host) against bare-page.html (the same elements
-    written in HTML, the row already there);
+    the served folder's index.html from a local host, on a first visit and on a visit its
+    service worker answers) against bare-page.html (the same elements written in HTML, the row
+    already there);
   - sizes: korvella.html, and the served folder's files compressed (gzip -9).
 
 Frames are painted as soon as there is something to paint (no 60 Hz clock). A key's time runs
@@ -176,13 +177,15 @@ def main():
                           accessibility=False)
     times = {"korvella digit": [], "bare digit": [], "korvella Enter": [],
              "korvella 1st digit, 1000 row": [],
-             "korvella start": [], "served start": [], "bare start": []}
+             "korvella start": [], "served start": [], "served, worker start": [],
+             "bare start": []}
     # Each round's own ratios of medians: how steady the figures are from round to round.
     round_ratios = {"digit": [], "Enter": []}
-    # The served folder from a local host; its service worker is shut out (a fresh tab of one
-    # profile would else start from the worker's cache some rounds and not others).
+    # The served folder from a local host; its service worker is shut out of the first visit's
+    # tabs (a fresh tab of one profile would else start from the worker's cache some rounds and
+    # not others), and answers the other served tabs, from one visit before the rounds on.
     server = cdp.Static(site)
-    pages["served"] = server.url + "index.html"
+    pages["served"] = pages["served, worker"] = server.url + "index.html"
     # The keys on pages from a local host that isolates them: there a page's clock and its
     # events' time stamps count in 5 us steps, where one from file:// counts in 100 us steps,
     # as coarse as the differences measured. Both pages alike, from one folder.
@@ -193,10 +196,15 @@ def main():
     key_pages = {"korvella": keys_server.url + "korvella.html",
                  "bare input": keys_server.url + "bare-input.html"}
     try:
+        tab = browser.new_tab()
+        tab.navigate(pages["served"])
+        tab.js("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        tab.call("Page.close")
         for n in range(rounds):
             # Alternate which page goes first, so neither always has the warmer browser.
             order = [("korvella", "korvella"), ("bare", "bare input")]
-            starts = [("korvella", "korvella"), ("served", "served"), ("bare", "bare page")]
+            starts = [("korvella", "korvella"), ("served", "served"),
+                      ("served, worker", "served, worker"), ("bare", "bare page")]
             if n % 2:
                 order.reverse()
                 starts.reverse()
@@ -218,8 +226,12 @@ def main():
             for who, page in starts:
                 tab = browser.new_tab()
                 tab.call("Network.enable")
-                tab.call("Network.setBypassServiceWorker", {"bypass": True})
+                worker = who == "served, worker"
+                tab.call("Network.setBypassServiceWorker", {"bypass": not worker})
                 times[who + " start"].append(time_start(tab, pages[page]))
+                if tab.js("!!navigator.serviceWorker.controller") != worker:
+                    raise RuntimeError("%s: the service worker %s the page" % (
+                        who, "did not answer" if worker else "answered"))
                 tab.call("Page.close")
     finally:
         browser.close()
@@ -242,6 +254,8 @@ def main():
           % (median(times["korvella start"]) / median(times["bare start"])))
     print("start, served folder / bare page:    %.2fx"
           % (median(times["served start"]) / median(times["bare start"])))
+    print("  the same, its worker answering:    %.2fx"
+          % (median(times["served, worker start"]) / median(times["bare start"])))
     size = os.path.getsize(korvella)
     print("korvella.html: %d bytes (%.1f KB; target <= 400 KB)" % (size, size / 1024))
     total = 0
