@@ -15,7 +15,16 @@ queued from that frame's animation callback runs once it is painted); each key i
 frame of the one before it is painted. The key pages come from a local host that makes them
 cross-origin isolated, for a clock in 5 us steps (100 us from file://).
 
-usage: web_bench.py KORVELLA_HTML SITE_DIR [ROUNDS] [KEYS]   (defaults 15 rounds, 30 keys)"""
+The digits: in each round both pages are opened afresh, each in a window of its own (headless
+windows all keep the focus), each is typed WARM_UP untimed digits, and then the timed digits go
+to the two pages in turn, one key each. Both pages are slower for about the first 25 keys after
+they load, and this machine's speed drifts from second to second by more than the pages differ:
+a page typed in a block of its own takes its warm-up and the moment's speed into its figure.
+--blocks types each page's digits in one block as soon as it has loaded, with no warm-up unless
+WARM_UP is given: the method of the figures before.
+
+usage: web_bench.py [--blocks] KORVELLA_HTML SITE_DIR [ROUNDS] [KEYS] [WARM_UP]
+       (defaults 15 rounds, 30 timed keys, 30 keys of warm-up; 0 with --blocks)"""
 
 import gzip
 import os
@@ -24,6 +33,7 @@ import statistics
 import sys
 import tempfile
 import time
+from functools import partial
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
@@ -90,39 +100,75 @@ def quartiles(values):
     return q[0], q[2]
 
 
-def time_keys(tab, keys, kind):
-    # Each key waits for the frame of the one before it: a frame that a key was still waiting
-    # for would count towards the next one.
+def key_frames(tab, count):
+    return tab.js("window.__keyFrames(%d)" % count, await_promise=True)
+
+
+def probe_keys(tab):
     if not tab.js(KEY_PROBE):
         raise RuntimeError("the page is not cross-origin isolated: its clock is coarse")
 
-    def frames(count):
-        return tab.js("window.__keyFrames(%d)" % count, await_promise=True)
 
+def time_digit(tab):
+    # Each key waits for the frame of the one before it: a frame that a key was still waiting
+    # for would count towards the next one.
+    tab.keypad("5")
+    time_taken = key_frames(tab, 1)[0]
+    tab.backspace()
+    key_frames(tab, 1)
+    return time_taken
+
+
+def time_keys(tab, keys, kind):
+    probe_keys(tab)
     for _ in range(keys):
         if kind == "digit":
-            tab.keypad("5")
-            times = frames(1)
-            tab.backspace()
-            frames(1)
-        else:
-            sentence = tab.text("Label1")
-            tab.keypad(sentence)
-            frames(len(sentence))
-            tab.enter(keypad=True)
-            times = frames(1)
-            cdp.wait_for(lambda: tab.text("Edit1") == "", 5, "a completion")
-        yield times[0]
+            yield time_digit(tab)
+            continue
+        sentence = tab.text("Label1")
+        tab.keypad(sentence)
+        key_frames(tab, len(sentence))
+        tab.enter(keypad=True)
+        time_taken = key_frames(tab, 1)[0]
+        cdp.wait_for(lambda: tab.text("Edit1") == "", 5, "a completion")
+        yield time_taken
+
+
+def open_key_page(browser, url, warm_up, window=True):
+    """`url` in a new tab, in a window of its own unless `window` is false, typed `warm_up`
+    untimed digits."""
+    if window:
+        target = browser.call("Target.createTarget", {"url": "about:blank", "newWindow": True})
+        tab = cdp.Tab(browser, target["targetId"])
+    else:
+        tab = browser.new_tab()
+    tab.navigate(url)
+    probe_keys(tab)
+    for _ in range(warm_up):
+        time_digit(tab)
+    return tab
+
+
+def time_digits_in_turn(tabs, keys):
+    """`keys` timed digits on each of `tabs` ({who: tab}), one key each in turn, the order
+    reversed every other turn: {who: times}."""
+    for who, tab in tabs.items():
+        # As a page the user is typing into: the window and the entry box have the focus.
+        if not tab.js("document.hasFocus() && document.activeElement.id === 'Edit1'"):
+            raise RuntimeError("%s: the entry box does not have the focus" % who)
+    order = list(tabs)
+    times = {who: [] for who in order}
+    for n in range(keys):
+        for who in (order if n % 2 == 0 else order[::-1]):
+            times[who].append(time_digit(tabs[who]))
+    return times
 
 
 def time_long_rows(tab, count, rows):
     """The first digit of a fresh row `count` numbers long, to the next frame: where a long row
     starts to scroll, the page measures where its characters are."""
-    tab.js(KEY_PROBE)
-
-    def frames(n):
-        return tab.js("window.__keyFrames(%d)" % n, await_promise=True)
-
+    probe_keys(tab)
+    frames = partial(key_frames, tab)
     # The count box's text, then back in the entry box with other text in it: a fresh row.
     tab.type_text("1")
     tab.click("TabSheet2-tab")
@@ -157,6 +203,14 @@ def time_start(tab, url):
     return value
 
 
+def korvella_rest(tab, keys, times, this_round):
+    """After the digits, on Korvella's page: Enter completing rows, and long rows."""
+    enters = list(time_keys(tab, max(3, keys // 3), "enter"))
+    times["korvella Enter"] += enters
+    this_round["Enter"] = median(enters)
+    times["korvella 1st digit, 1000 row"] += list(time_long_rows(tab, 1000, 2))
+
+
 def report(name, values, unit="ms"):
     low, high = quartiles(values)
     tail = statistics.quantiles(values, n=10)[-1]
@@ -165,9 +219,14 @@ def report(name, values, unit="ms"):
 
 
 def main():
-    korvella, site = sys.argv[1], sys.argv[2]
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 15
-    keys = int(sys.argv[4]) if len(sys.argv) > 4 else 30
+    args = sys.argv[1:]
+    blocks = "--blocks" in args
+    if blocks:
+        args.remove("--blocks")
+    korvella, site = args[0], args[1]
+    rounds = int(args[2]) if len(args) > 2 else 15
+    keys = int(args[3]) if len(args) > 3 else 30
+    warm_up = int(args[4]) if len(args) > 4 else (0 if blocks else 30)
     pages = {"korvella": cdp.file_url(korvella),
              "bare page": cdp.file_url(os.path.join(HERE, "bare-page.html"))}
     # Frames as soon as there is something to paint, not on the next tick of a 60 Hz clock:
@@ -209,18 +268,24 @@ def main():
                 order.reverse()
                 starts.reverse()
             this_round = {}
-            for who, page in order:
-                tab = browser.new_tab()
-                tab.navigate(key_pages[page])
-                digits = list(time_keys(tab, keys, "digit"))
-                times[who + " digit"] += digits
-                this_round[who] = median(digits)
-                if who == "korvella":
-                    enters = list(time_keys(tab, max(3, keys // 3), "enter"))
-                    times["korvella Enter"] += enters
-                    this_round["Enter"] = median(enters)
-                    times["korvella 1st digit, 1000 row"] += list(time_long_rows(tab, 1000, 2))
-                tab.call("Page.close")
+            if blocks:
+                for who, page in order:
+                    tab = open_key_page(browser, key_pages[page], warm_up, window=False)
+                    digits = list(time_keys(tab, keys, "digit"))
+                    times[who + " digit"] += digits
+                    this_round[who] = median(digits)
+                    if who == "korvella":
+                        korvella_rest(tab, keys, times, this_round)
+                    tab.call("Page.close")
+            else:
+                tabs = {who: open_key_page(browser, key_pages[page], warm_up)
+                        for who, page in order}
+                for who, digits in time_digits_in_turn(tabs, keys).items():
+                    times[who + " digit"] += digits
+                    this_round[who] = median(digits)
+                korvella_rest(tabs["korvella"], keys, times, this_round)
+                for tab in tabs.values():
+                    tab.call("Page.close")
             round_ratios["digit"].append(this_round["korvella"] / this_round["bare"])
             round_ratios["Enter"].append(this_round["Enter"] / this_round["korvella"])
             for who, page in starts:
@@ -239,7 +304,8 @@ def main():
         keys_server.close()
         shutil.rmtree(keys_dir, ignore_errors=True)
 
-    print("Chromium headless, %d interleaved rounds" % rounds)
+    print("Chromium headless, %d interleaved rounds; digits %s, %d timed and %d of warm-up a page"
+          % (rounds, "in a block a page" if blocks else "in turn", keys, warm_up))
     for name, values in times.items():
         report(name, values)
     print("digit, korvella / bare input:        %.2fx (target <= 1.1x)"
