@@ -181,9 +181,11 @@ TEST(DrillControllerStatus, TheFrameWritesTheMessage) {
     const std::vector<std::string> frame = TDrillController::StatusFrame();
     ASSERT_EQ(frame.size(), 3U);
     for (const auto& [previous, last] : std::vector<std::pair<std::string, std::string>>{
-             {"", ""}, {"12:00:00 AM", "12:00:00 AM"}, {"T1", "T2"}})
-        EXPECT_EQ(frame[0] + previous + frame[1] + last + frame[2],
-                  TDrillController::StatusText(previous, last));
+             {"", ""}, {"12:00:00 AM", "12:00:00 AM"}, {"T1", "T2"}}) {
+        std::string written = frame[0];
+        written.append(previous).append(frame[1]).append(last).append(frame[2]);
+        EXPECT_EQ(written, TDrillController::StatusText(previous, last));
+    }
 }
 
 TEST(DrillControllerClock, DefaultsToTheLocalTimeOfDay) {

@@ -118,6 +118,7 @@ TEST(WidestWidth, OfFramedTextsIsTheWidestOfEveryTextWrittenOut) {
         return static_cast<int>(std::lround(width));
     };
     std::vector<std::string> many;
+    many.reserve(43);
     for (int i = 0; i < 40; ++i)
         many.push_back(std::to_string(10 + i % 13) + ":" + std::to_string(i));
     many.emplace_back("12:12:12");
