@@ -41,9 +41,9 @@ windows_packages=("${windows_build_packages[@]}" wine wine64 xvfb openbox x11-ut
                   x11-xserver-utils x11-xkb-utils xdotool imagemagick)
 # A clock that stands at the widest time of day for the status line's locale test.
 windows_packages+=(faketime)
-# The browser build: Emscripten (with its node and acorn), and python3 to make the pages and
-# serve the folder.
-web_packages=(cmake make python3 emscripten nodejs node-acorn)
+# The browser build: Emscripten (with its node and acorn), terser to minify the page's script,
+# and python3 to make the pages and serve the folder.
+web_packages=(cmake make python3 emscripten nodejs node-acorn terser)
 # ta_IN: the Windows status line's test starts wine in it (a long time text).
 test_locales=(en_US.UTF-8 ru_RU.UTF-8 el_GR.ISO-8859-7 ko_KR.EUC-KR ko_KR.UTF-8 ru_RU.KOI8-R
               ar_EG.UTF-8 ja_JP.UTF-8 lzh_TW.UTF-8 ta_IN.UTF-8)

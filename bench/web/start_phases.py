@@ -34,6 +34,8 @@ PHASE_PROBE = r"""(() => {
         };
     };
     timed(CanvasRenderingContext2D.prototype, 'measureText', 'measuring');
+    if (window.OffscreenCanvasRenderingContext2D)
+        timed(OffscreenCanvasRenderingContext2D.prototype, 'measureText', 'measuring');
     timed(HTMLElement.prototype, 'focus', 'focusing');
     // The single page compiles and instantiates at once; the served folder's page through
     // promises.

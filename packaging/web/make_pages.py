@@ -7,7 +7,7 @@
   site/          a folder for a static web host: index.html, korvella.js and korvella.wasm, a web
                  app manifest with its icons, and a service worker caching those files.
 
-usage: make_pages.py --name N --version V --script JS --wasm WASM
+usage: make_pages.py --name N --version V --script JS --wasm WASM --terser TERSER
                      --single OUT.html --site DIR ICON.png..."""
 
 import argparse
@@ -18,6 +18,7 @@ import os
 import re
 import shutil
 import struct
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -60,6 +61,31 @@ def inline_script(js):
     return js.replace("<!--", "<\\!--")
 
 
+def program_script(path, terser):
+    """The program's script as both pages ship it: minified (its local and top-level names
+    shortened, what nothing calls left out; `Module`, which the head's script hands it, kept),
+    and marked for the browser to compile all of it as it is first read: most of it runs as the
+    form is built, and a function compiled only when first called is read twice, skimmed with
+    the rest and then again whole."""
+    env = dict(os.environ)
+    # Debian's terser finds its modules among the system's, as Emscripten's tools do.
+    if os.path.isdir("/usr/share/nodejs"):
+        env["NODE_PATH"] = os.pathsep.join(p for p in ("/usr/share/nodejs", env.get("NODE_PATH"))
+                                           if p)
+    try:
+        # ASCII only, escapes kept: one other character would have the browser hold the whole
+        # script in two bytes a character.
+        done = subprocess.run([terser, "--ecma", "2020", "--compress", "passes=2,toplevel=true",
+                               "--mangle", "toplevel=true,reserved=[Module]",
+                               "--format", "ascii_only=true", "--", path],
+                              env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    except OSError as e:
+        fail("%s: %s (bash scripts/deps.sh web installs terser)" % (terser, e.strerror))
+    if done.returncode != 0 or not done.stdout.strip():
+        fail("%s could not minify %s:\n%s" % (terser, path, done.stderr.decode(errors="replace")))
+    return "//# allFunctionsCalledOnLoad\n" + done.stdout.decode().strip() + "\n"
+
+
 def early_script(wasm):
     """The head's script that has the WebAssembly compiled while the page is read: from `wasm`
     (base64), or, empty, from korvella.wasm beside the page."""
@@ -76,7 +102,7 @@ def page(name, version, style, head, body, policy):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("name", "version", "script", "wasm", "single", "site"):
+    for option in ("name", "version", "script", "wasm", "terser", "single", "site"):
         parser.add_argument("--" + option, required=True)
     parser.add_argument("icons", nargs="+")
     args = parser.parse_args()
@@ -89,7 +115,8 @@ def main():
     # The single page: nothing from anywhere, not even its own folder. The WebAssembly is
     # compiled from the page's own bytes, begun in its head: the browser compiles it while it
     # reads the program's script.
-    program_js = inline_script(read(args.script))
+    program = program_script(args.script, args.terser)
+    program_js = inline_script(program)
     early_js = early_script(base64.b64encode(read(args.wasm, "rb")).decode())
     policy = ("default-src 'none'; script-src %s %s 'wasm-unsafe-eval'; "
               "style-src 'unsafe-inline'; img-src data:; form-action 'none'; base-uri 'none'"
@@ -103,7 +130,7 @@ def main():
     if os.path.isdir(site):
         shutil.rmtree(site)
     os.makedirs(os.path.join(site, "icons"))
-    shutil.copyfile(args.script, os.path.join(site, "korvella.js"))
+    write(os.path.join(site, "korvella.js"), program)
     shutil.copyfile(args.wasm, os.path.join(site, "korvella.wasm"))
     manifest_icons = []
     for size, path in icons:

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,8 +110,7 @@ private:
     TKind m_kind;
     int m_handle = 0;
     // Kept for the element while it waits.
-    std::string m_waitingText{};
-    bool m_hasWaitingText = false;
+    std::optional<std::string> m_waitingText{};
     std::vector<std::pair<std::string, std::string>> m_waitingAttributes{};
 };
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/web/WebControls.h"
@@ -115,8 +116,8 @@ void TWebImpl::Make() {
     parent.Make();
     m_handle = kv_create(static_cast<int>(m_kind), m_control.Name().c_str(), parent.Handle());
     Registry()[m_handle] = this;
-    if (std::exchange(m_hasWaitingText, false))
-        kv_set_text(m_handle, std::exchange(m_waitingText, {}).c_str());
+    if (const std::optional<std::string> text = std::exchange(m_waitingText, std::nullopt))
+        kv_set_text(m_handle, text->c_str());
     for (const auto& [name, value] : std::exchange(m_waitingAttributes, {}))
         kv_set_attr(m_handle, name.c_str(), value.c_str());
 }
@@ -141,7 +142,8 @@ void TWebImpl::OnEvent(TEvent what, int) {
 }
 
 std::string TWebImpl::Text() const {
-    return Waiting() ? m_waitingText : Adopt(kv_get_text(m_handle));
+    if (Waiting()) return m_waitingText.value_or(std::string{});
+    return Adopt(kv_get_text(m_handle));
 }
 
 void TWebImpl::SetText(const std::string& text) {
@@ -150,7 +152,6 @@ void TWebImpl::SetText(const std::string& text) {
         return;
     }
     m_waitingText = text;
-    m_hasWaitingText = true;
 }
 
 void TWebImpl::SetAttribute(const char* name, const std::string& value) {

@@ -281,7 +281,13 @@ mergeInto(LibraryManager.library, {
     // The canvas that measures text in the element's face: apart from the page's layout, so
     // that a control on a page not shown is measured too.
     measurerFor: function (el) {
-      if (!KV.measurer) KV.measurer = document.createElement('canvas').getContext('2d');
+      // Off the page's document where the browser has one: a canvas element's context costs the
+      // start more than half a millisecond more to make.
+      if (!KV.measurer) {
+        KV.measurer = (typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1)
+                                                              : document.createElement('canvas'))
+                          .getContext('2d');
+      }
       // Every control draws in the form's face, read once: reading an element's style while
       // the page is being built would lay out the page again each time.
       var from = KV.form ? KV.form.outer : el;
@@ -464,6 +470,12 @@ mergeInto(LibraryManager.library, {
     var s = item.outer.style;
     s.fontFamily = UTF8ToString(family);
     s.fontSize = pixels + 'px';
+    // The page's own text, the live region's words among it, in the form's face as well: in the
+    // browser's default face it would be one more face to look up and load before the first frame.
+    if (item === KV.form) {
+      document.body.style.fontFamily = s.fontFamily;
+      document.body.style.fontSize = s.fontSize;
+    }
     // The face its texts are measured in, as set here: read back from the page, it would have
     // the page's style worked out while the form is still being built.
     KV.font = 'normal 400 ' + s.fontSize + ' ' + s.fontFamily;
