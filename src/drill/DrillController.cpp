@@ -7,6 +7,12 @@
 #include "runtime/TimeText.h"
 
 namespace korvella::drill {
+namespace {
+
+constexpr std::string_view kStatusLead = "You time is:";
+constexpr std::string_view kStatusBetween = "...";
+
+}  // namespace
 
 TDrillController::TDrillController(IDrillView& view, TTimeTextFn currentTimeText,
                                    TRandomSource& generator)
@@ -47,19 +53,23 @@ void TDrillController::Finish() {
 
 std::string TDrillController::StatusText(const std::string& previousStamp,
                                          const std::string& lastStamp) {
-    // Made once for each of a locale's many sample times at start: one allocation each.
-    constexpr std::string_view kLead = "You time is:";
-    constexpr std::string_view kBetween = "...";
+    // One allocation each.
     std::string text;
-    text.reserve(kLead.size() + previousStamp.size() + kBetween.size() + lastStamp.size());
-    text.append(kLead).append(previousStamp).append(kBetween).append(lastStamp);
+    text.reserve(kStatusLead.size() + previousStamp.size() + kStatusBetween.size() +
+                 lastStamp.size());
+    text.append(kStatusLead).append(previousStamp).append(kStatusBetween).append(lastStamp);
     return text;
 }
 
+std::vector<std::string> TDrillController::StatusFrame() {
+    return {std::string(kStatusLead), std::string(kStatusBetween), std::string()};
+}
+
+std::vector<std::string> TDrillController::WidestStamps() { return runtime::LongTimeSamples(); }
+
 std::vector<std::string> TDrillController::WidestStatusTexts() {
     std::vector<std::string> texts;
-    for (const std::string& stamp : runtime::LongTimeSamples())
-        texts.push_back(StatusText(stamp, stamp));
+    for (const std::string& stamp : WidestStamps()) texts.push_back(StatusText(stamp, stamp));
     return texts;
 }
 

@@ -50,8 +50,13 @@ public:
     // The status line's timing message for two completion stamps.
     [[nodiscard]] static std::string StatusText(const std::string& previousStamp,
                                                 const std::string& lastStamp);
-    // Timing messages with the widest stamps the user's long time format can write: what the
-    // status line must have room for.
+    // The timing message's fixed parts around its two stamps: StatusText(a, b) is
+    // StatusFrame()[0] + a + StatusFrame()[1] + b + StatusFrame()[2].
+    [[nodiscard]] static std::vector<std::string> StatusFrame();
+    // The widest stamps the user's long time format can write, each once.
+    [[nodiscard]] static std::vector<std::string> WidestStamps();
+    // Timing messages with the widest stamps, each stamp in both places (in WidestStamps'
+    // order): what the status line must have room for.
     [[nodiscard]] static std::vector<std::string> WidestStatusTexts();
 
     [[nodiscard]] const std::string& PreviousStamp() const noexcept { return m_previousStamp; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Forms.h"
+#include "platform/Widest.h"
 
 namespace korvella::platform {
 
@@ -41,8 +42,9 @@ private:
     TPageControl& m_pageControl;
 };
 
-// What makes the texts a status line must have room for.
-using TTextsSource = std::function<std::vector<std::string>()>;
+// What makes the texts a status line must have room for: a plain list of them, or, where they
+// are many texts of one frame, the frame and its values.
+using TTextsSource = std::function<TFramedTexts()>;
 
 // A status line without panels: one text across its whole width, and a size grip.
 class TStatusBar : public TControl {

@@ -44,7 +44,44 @@ char32_t NextCodePoint(const std::string& text, std::size_t& at) {
     return c;
 }
 
+// Sixteen is ample: in the status texts of every locale tried, the first ranked was the widest.
+constexpr std::size_t kMeasuredWhole = 16;
+
+// The widest of the texts `ranked` names by index, as `measure` lays out each (`text` gives it).
+template <typename TText>
+int WidestMeasured(const std::vector<std::size_t>& ranked, const TText& text,
+                   const std::function<int(const std::string&)>& measure) {
+    int widest = 0;
+    for (const std::size_t i : ranked) widest = std::max(widest, measure(text(i)));
+    return widest;
+}
+
 }  // namespace
+
+TFramedTexts::TFramedTexts(std::vector<std::string> texts) : Values(std::move(texts)) {}
+
+TFramedTexts::TFramedTexts(std::vector<std::string> frame, std::vector<std::string> values)
+    : Frame(std::move(frame)), Values(std::move(values)) {}
+
+std::string TFramedTexts::Text(std::size_t i) const {
+    if (Frame.empty()) return {};
+    const std::string& value = Values.at(i);
+    std::size_t size = value.size() * (Frame.size() - 1);
+    for (const std::string& piece : Frame) size += piece.size();
+    std::string text;
+    text.reserve(size);
+    text.append(Frame.front());
+    for (auto piece = std::next(Frame.begin()); piece != Frame.end(); ++piece)
+        text.append(value).append(*piece);
+    return text;
+}
+
+std::vector<std::string> TFramedTexts::All() const {
+    std::vector<std::string> texts;
+    texts.reserve(Values.size());
+    for (std::size_t i = 0; i < Values.size(); ++i) texts.push_back(Text(i));
+    return texts;
+}
 
 std::vector<std::size_t> WidestCandidates(const std::vector<std::string>& texts,
                                           const std::function<double(char32_t)>& advance,
@@ -93,12 +130,16 @@ std::vector<std::size_t> WidestCandidates(const std::vector<std::string>& texts,
 int WidestWidth(const std::vector<std::string>& texts,
                 const std::function<double(char32_t)>& advance,
                 const std::function<int(const std::string&)>& measure) {
-    // Sixteen is ample: in the status texts of every locale tried, the first ranked was the widest.
-    constexpr std::size_t kMeasuredWhole = 16;
-    int widest = 0;
-    for (const std::size_t i : WidestCandidates(texts, advance, kMeasuredWhole))
-        widest = std::max(widest, measure(texts[i]));
-    return widest;
+    return WidestMeasured(
+        WidestCandidates(texts, advance, kMeasuredWhole),
+        [&](std::size_t i) -> const std::string& { return texts[i]; }, measure);
+}
+
+int WidestWidth(const TFramedTexts& texts, const std::function<double(char32_t)>& advance,
+                const std::function<int(const std::string&)>& measure) {
+    return WidestMeasured(
+        WidestCandidates(texts.Values, advance, kMeasuredWhole),
+        [&](std::size_t i) { return texts.Text(i); }, measure);
 }
 
 }  // namespace korvella::platform

@@ -13,6 +13,7 @@ using platform::TAlign;
 using platform::TBevel;
 using platform::TButton;
 using platform::TEdit;
+using platform::TFramedTexts;
 using platform::TGroupBox;
 using platform::TImage;
 using platform::TLabel;
@@ -40,8 +41,12 @@ TForm1::TForm1(int pixelsPerInch) : TForm("Form1", pixelsPerInch), m_drill(*this
     StatusBar1->SetBounds(0, 101, 227, 19);
     StatusBar1->SetAlign(TAlign::alBottom);
     // Room for the widest timing message the user's locale can write: its long time format may
-    // not fit the designed width.
-    StatusBar1->ReserveWidthFor(drill::TDrillController::WidestStatusTexts);
+    // not fit the designed width. One frame around many stamps: only the few that can be the
+    // widest are written out as messages.
+    StatusBar1->ReserveWidthFor([] {
+        return TFramedTexts(drill::TDrillController::StatusFrame(),
+                            drill::TDrillController::WidestStamps());
+    });
 
     SetActiveControl(Edit1);
     OnCreate = [this] { FormCreate(); };

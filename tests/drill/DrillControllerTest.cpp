@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drill/DrillController.h"
@@ -172,6 +173,19 @@ TEST_F(DrillControllerTest, FinishEmptiesTheStamps) {
     controller.Finish();
     EXPECT_EQ(controller.PreviousStamp(), "");
     EXPECT_EQ(controller.LastStamp(), "");
+}
+
+// The status line reserves its room from the message's frame and the stamps: the frame must
+// write each message as StatusText does.
+TEST(DrillControllerStatus, TheFrameWritesTheMessage) {
+    const std::vector<std::string> frame = TDrillController::StatusFrame();
+    ASSERT_EQ(frame.size(), 3U);
+    for (const auto& [previous, last] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {"12:00:00 AM", "12:00:00 AM"}, {"T1", "T2"}}) {
+        std::string written = frame[0];
+        written.append(previous).append(frame[1]).append(last).append(frame[2]);
+        EXPECT_EQ(written, TDrillController::StatusText(previous, last));
+    }
 }
 
 TEST(DrillControllerClock, DefaultsToTheLocalTimeOfDay) {

@@ -69,6 +69,89 @@ TEST(WidestCandidates, RanksByTheSumOfEachCodePointsAdvance) {
     }
 }
 
+// A frame's texts are written out as its pieces with the value in each gap.
+TEST(FramedTexts, WriteTheValueIntoEachGap) {
+    struct TCase {
+        const char* Name;
+        TFramedTexts Texts;
+        std::vector<std::string> All;
+    };
+    const std::vector<TCase> cases = {
+        {"a plain list stands as it is", std::vector<std::string>{"a", "", "bc"}, {"a", "", "bc"}},
+        {"two gaps, a piece at each end", {{"<", "|", ">"}, {"1", "22"}}, {"<1|1>", "<22|22>"}},
+        {"no gap: the one piece each time", {{"x"}, {"1", "2"}}, {"x", "x"}},
+        {"no values", {{"<", ">"}, {}}, {}},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(c.Texts.All(), c.All) << c.Name;
+        for (std::size_t i = 0; i < c.All.size(); ++i)
+            EXPECT_EQ(c.Texts.Text(i), c.All[i]) << c.Name;
+    }
+}
+
+// Ranked by its values alone, a frame's widest text is the one found over every text written
+// out, and only the texts laid out are written: many values (more than are laid out whole),
+// ties, characters beyond ASCII, and a layout that differs from the sum of the advances.
+TEST(WidestWidth, OfFramedTextsIsTheWidestOfEveryTextWrittenOut) {
+    const std::map<char32_t, double> widths = {{U'1', 6},      {U'2', 7.5}, {U':', 2.25},
+                                               {U'\u0645', 9}, {U'<', 4},   {U'.', 1.5}};
+    const auto advance = [&](char32_t c) {
+        const auto it = widths.find(c);
+        return it != widths.end() ? it->second : 3.0;
+    };
+    // Laid out whole, a "2" after a "1" pairs closer (kerning) and "\u0645" joins narrower.
+    const auto layOut = [&](const std::string& text) {
+        double width = 0;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            if (text.compare(at, 2, "12") == 0) {
+                width += 6 + 7.5 - 3;
+                at += 2;
+            } else if (text.compare(at, 2, "\u0645") == 0) {
+                width += 5;
+                at += 2;
+            } else {
+                width += advance(static_cast<unsigned char>(text[at]));
+                ++at;
+            }
+        }
+        return static_cast<int>(std::lround(width));
+    };
+    std::vector<std::string> many;
+    many.reserve(43);
+    for (int i = 0; i < 40; ++i)
+        many.push_back(std::to_string(10 + i % 13) + ":" + std::to_string(i));
+    many.emplace_back("12:12:12");
+    many.emplace_back("21:21:21");
+    many.emplace_back("1:1 \u0645\u0645");
+    struct TCase {
+        const char* Name;
+        TFramedTexts Texts;
+    };
+    const std::vector<TCase> cases = {
+        {"the status line's frame", {{"You time is:", "...", ""}, many}},
+        {"a piece at each end and between", {{"<", ".", ":"}, many}},
+        {"one gap", {{"", ""}, many}},
+        {"all tied", {{"<", ">"}, std::vector<std::string>(30, "1")}},
+        {"few values", {{"<", ">"}, {"1", "22"}}},
+        {"none", {{"<", ">"}, {}}},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<std::string> all = c.Texts.All();
+        std::vector<std::string> measured;
+        const auto measure = [&](const std::string& text) {
+            measured.push_back(text);
+            return layOut(text);
+        };
+        EXPECT_EQ(WidestWidth(c.Texts, advance, measure), WidestWidth(all, advance, layOut))
+            << c.Name;
+        // The very texts, in the very order, that ranking every text written out lays out.
+        std::vector<std::string> picked;
+        for (const std::size_t i : WidestCandidates(all, advance, 16)) picked.push_back(all[i]);
+        EXPECT_EQ(measured, picked) << c.Name;
+    }
+}
+
 // ---- The long row's part in view ----
 
 // Evenly spaced edges: `units` characters of `advance` pixels.

@@ -199,7 +199,7 @@ void TStatusBar::SetSimpleText(const std::string& text) {
 }
 
 void TStatusBar::ReserveWidthFor(const TTextsSource& source) {
-    const std::vector<std::string> texts = source();
+    const TFramedTexts texts = source();
     auto& bar = ImplOf<qt::TQtStatusBar>(*this);
     const QFont& font = bar.m_text->font();
     const QFontMetricsF advances(font);

@@ -40,7 +40,10 @@ TRect TWebTabSheet::ClientRect() const {
 
 void TWebStatusBar::Reserve() {
     if (!m_reserveFor) return;
-    const std::vector<std::string> texts = std::exchange(m_reserveFor, {})();
+    // Written out whole: the browser's advances are fractions whose sums may round, so that the
+    // values alone might break a tie apart from the texts; and here, after the first frame,
+    // the time is not a start's.
+    const std::vector<std::string> texts = std::exchange(m_reserveFor, {})().All();
     const int widest = WidestWidth(
         texts, [this](char32_t c) { return kv_measure_code_point(Handle(), static_cast<int>(c)); },
         [this](const std::string& text) {

@@ -369,7 +369,8 @@ void TStatusBar::SetSimpleText(const std::string& text) { StatusWindow(*this).Se
 void TStatusBar::Announce(const std::string& message) { StatusWindow(*this).Announce(message); }
 
 void TStatusBar::ReserveWidthFor(const TTextsSource& texts) {
-    StatusWindow(*this).Reserve(texts());
+    // Every text: the status line's face must cover each character of them.
+    StatusWindow(*this).Reserve(texts().All());
 }
 
 }  // namespace korvella::platform
