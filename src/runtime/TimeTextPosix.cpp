@@ -1,11 +1,9 @@
 #include "runtime/TimeText.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <iterator>
 #include <optional>
-#include <vector>
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -15,158 +13,6 @@
 
 namespace korvella::runtime {
 namespace {
-
-// strftime writes into a buffer of this size; a longer text comes out empty.
-constexpr std::size_t kFormatBuffer = 128;
-
-std::string Strftime(const char* format, const std::tm& when, locale_t loc) {
-    char buffer[kFormatBuffer];
-    const std::size_t length = loc != nullptr
-                                   ? strftime_l(buffer, std::size(buffer), format, &when, loc)
-                                   : std::strftime(buffer, std::size(buffer), format, &when);
-    return std::string(buffer, length);
-}
-
-// A format whose conversions each read one field of the time alone (the hour, the minutes, the
-// seconds or the zone): a text is then its pieces' texts put together, each piece formatted
-// once for every value its field takes, where the samples would format the whole once for
-// every time of day.
-class TFieldForms {
-public:
-    // Nothing where the format holds anything else (a flag, a width, an E or O modifier, the
-    // date): such a format is written whole.
-    static std::optional<TFieldForms> Of(const char* format, const std::tm& day, locale_t loc) {
-        TFieldForms forms;
-        if (!forms.Parse(format, loc, 0)) return std::nullopt;
-        for (TPiece& piece : forms.m_pieces) {
-            std::tm when = day;
-            const std::size_t values =
-                piece.Field == TField::Hour                                      ? 24
-                : piece.Field == TField::Minute || piece.Field == TField::Second ? 60
-                                                                                 : 0;
-            if (values == 0) {
-                if (piece.Field == TField::Zone)
-                    piece.Texts = {Strftime(piece.Format.c_str(), when, loc)};
-                continue;
-            }
-            piece.Texts.reserve(values);
-            for (int value = 0; value < static_cast<int>(values); ++value) {
-                (piece.Field == TField::Hour     ? when.tm_hour
-                 : piece.Field == TField::Minute ? when.tm_min
-                                                 : when.tm_sec) = value;
-                piece.Texts.push_back(Strftime(piece.Format.c_str(), when, loc));
-            }
-        }
-        return forms;
-    }
-
-    // The text at `hour`, with `minuteAndSecond` as both the minutes and the seconds.
-    [[nodiscard]] std::string Text(int hour, int minuteAndSecond) const {
-        std::size_t size = 0;
-        for (const TPiece& piece : m_pieces) size += TextOf(piece, hour, minuteAndSecond).size();
-        std::string text;
-        // What strftime would not fit in its buffer it writes as nothing.
-        if (size >= kFormatBuffer) return text;
-        text.reserve(size);
-        for (const TPiece& piece : m_pieces) text.append(TextOf(piece, hour, minuteAndSecond));
-        return text;
-    }
-
-private:
-    enum class TField { Text, Hour, Minute, Second, Zone };
-    struct TPiece {
-        TField Field = TField::Text;
-        std::string Format;              // the conversion; for text, the text itself
-        std::vector<std::string> Texts;  // by the field's value (the zone's one text)
-    };
-
-    static const std::string& TextOf(const TPiece& piece, int hour, int minuteAndSecond) {
-        switch (piece.Field) {
-            case TField::Hour:
-                return piece.Texts[static_cast<std::size_t>(hour)];
-            case TField::Minute:
-            case TField::Second:
-                return piece.Texts[static_cast<std::size_t>(minuteAndSecond)];
-            case TField::Zone:
-                return piece.Texts.front();
-            case TField::Text:
-                break;
-        }
-        return piece.Format;
-    }
-
-    void Add(TField field, std::string format) {
-        if (field == TField::Text && !m_pieces.empty() && m_pieces.back().Field == TField::Text)
-            m_pieces.back().Format += format;
-        else
-            m_pieces.push_back({field, std::move(format), {}});
-    }
-
-    // As strftime reads `format`: text stands as it is, and the forms that stand for others
-    // (%r, %T, %R) are read in their place.
-    bool Parse(const char* format, locale_t loc, int depth) {
-        if (depth > 2) return false;
-        for (const char* f = format; *f != '\0';) {
-            if (*f != '%') {
-                const char* end = std::strchr(f, '%');
-                if (end == nullptr) end = f + std::strlen(f);
-                Add(TField::Text, std::string(f, end));
-                f = end;
-                continue;
-            }
-            const char conversion = f[1];
-            switch (conversion) {
-                case 'H':
-                case 'I':
-                case 'k':
-                case 'l':
-                case 'p':
-                case 'P':
-                    Add(TField::Hour, std::string(f, 2));
-                    break;
-                case 'M':
-                    Add(TField::Minute, std::string(f, 2));
-                    break;
-                case 'S':
-                    Add(TField::Second, std::string(f, 2));
-                    break;
-                case 'Z':
-                case 'z':
-                    Add(TField::Zone, std::string(f, 2));
-                    break;
-                case '%':
-                    Add(TField::Text, "%");
-                    break;
-                case 'n':
-                    Add(TField::Text, "\n");
-                    break;
-                case 't':
-                    Add(TField::Text, "\t");
-                    break;
-                case 'T':
-                    if (!Parse("%H:%M:%S", loc, depth + 1)) return false;
-                    break;
-                case 'R':
-                    if (!Parse("%H:%M", loc, depth + 1)) return false;
-                    break;
-                case 'r': {
-                    // The locale's 12-hour form, or strftime's own where it has none.
-                    const char* twelve = nl_langinfo_l(T_FMT_AMPM, loc);
-                    if (!Parse(twelve != nullptr && *twelve != '\0' ? twelve : "%I:%M:%S %p", loc,
-                               depth + 1))
-                        return false;
-                    break;
-                }
-                default:
-                    return false;
-            }
-            f += 2;
-        }
-        return true;
-    }
-
-    std::vector<TPiece> m_pieces;
-};
 
 // The locale the long time is formatted in, with the converter from its charset to UTF-8.
 // strftime writes LC_TIME's texts (a Greek "πμ", Korean "시") in the charset of the locale
@@ -224,13 +70,6 @@ public:
         return format.find("%O") != std::string::npos;
     }
 
-    // The format field by field, for the times of `day`, as Format writes them: nothing where
-    // the format must be written whole, or its texts recoded.
-    [[nodiscard]] std::optional<TFieldForms> FieldForms(const std::tm& day) const {
-        if (m_loc == nullptr || !m_isUtf8) return std::nullopt;
-        return TFieldForms::Of(TimeFormat(), day, m_loc);
-    }
-
 private:
     [[nodiscard]] const char* TimeFormat() const {
         const char* format = nl_langinfo_l(T_FMT, m_loc);
@@ -241,6 +80,14 @@ private:
     // iconv_open reports failure as (iconv_t)-1.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
     static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+    static std::string Strftime(const char* format, const std::tm& when, locale_t loc) {
+        char buffer[128];
+        const std::size_t length = loc != nullptr
+                                       ? strftime_l(buffer, std::size(buffer), format, &when, loc)
+                                       : std::strftime(buffer, std::size(buffer), format, &when);
+        return std::string(buffer, length);
+    }
 
     static bool IsAscii(const std::string& text) noexcept {
         for (unsigned char c : text)
@@ -316,23 +163,13 @@ std::string FormatLongTime(const std::tm& when, const char* localeName) {
 std::vector<std::string> LongTimeSamples(const char* localeName) {
     const TTimeLocale locale(localeName);
     const bool everyMinute = locale.WritesOwnNumerals();
-    const std::vector<std::tm> days = ZoneDaysOfTheYear(locale);
-    std::size_t times = 0;
-    ForEachSampleTime(everyMinute, [&times](int, int) { ++times; });
     std::vector<std::string> samples;
-    samples.reserve(days.size() * times);
-    for (std::tm when : days) {
-        const std::optional<TFieldForms> fields = locale.FieldForms(when);
+    for (std::tm when : ZoneDaysOfTheYear(locale))
         ForEachSampleTime(everyMinute, [&](int hour, int minuteAndSecond) {
-            if (fields) {
-                samples.push_back(fields->Text(hour, minuteAndSecond));
-                return;
-            }
             when.tm_hour = hour;
             when.tm_min = when.tm_sec = minuteAndSecond;
             samples.push_back(locale.Format(when));
         });
-    }
     KeepDistinct(samples);
     return samples;
 }

@@ -317,36 +317,6 @@ TEST_F(TimeZone, SamplesReachTheWidestTimeOfDay) {
     }
 }
 
-// The samples are the very texts, in the very order, that formatting each sample time whole
-// gives (each once): in every form the locales write, 12- and 24-hour, markers before and after,
-// a zone's name, forms that stand for others (%r, %T), and numerals of the locale's own.
-TEST_F(TimeZone, SamplesAreTheLocalesOwnTextsOfEachSampleTime) {
-    for (const char* name : {"C", "C.UTF-8", "POSIX", "en_US.UTF-8", "ru_RU.UTF-8", "ar_EG.UTF-8",
-                             "ja_JP.UTF-8", "ko_KR.UTF-8", "ta_IN.UTF-8", "lzh_TW.UTF-8"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(LocaleAvailable(name)) << name << " is not installed";
-        locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr);
-        ASSERT_NE(loc, nullptr);
-        const char* format = nl_langinfo_l(T_FMT, loc);
-        const std::string digits = nl_langinfo_l(ALT_DIGITS, loc);
-        const bool everyMinute = !digits.empty() && std::strstr(format, "%O") != nullptr;
-        const std::time_t now = std::time(nullptr);
-        std::tm when{};
-        localtime_r(&now, &when);
-        std::vector<std::string> expected;
-        korvella::runtime::ForEachSampleTime(everyMinute, [&](int hour, int minuteAndSecond) {
-            when.tm_hour = hour;
-            when.tm_min = when.tm_sec = minuteAndSecond;
-            char buffer[128];
-            expected.emplace_back(buffer,
-                                  strftime_l(buffer, std::size(buffer), format, &when, loc));
-        });
-        freelocale(loc);
-        korvella::runtime::KeepDistinct(expected);
-        EXPECT_EQ(LongTimeSamples(name), expected);
-    }
-}
-
 // A zone's names over the coming `days` days, hour by hour.
 std::set<std::string> ZoneNames(int days) {
     std::set<std::string> names;
