@@ -62,18 +62,18 @@ void BM_CurrentTimeText(benchmark::State& state) {
 BENCHMARK(BM_CurrentTimeText);
 
 // What the status line's width is reserved for at start: the locale's long time for every
-// sample time of day, then the timing messages made of them. Start-up pays this once.
-void BM_WidestStatusTexts(benchmark::State& state) {
-    std::size_t texts = 0;
+// sample time of day, each once. Start-up pays this once.
+void BM_WidestStamps(benchmark::State& state) {
+    std::size_t stamps = 0;
     for (auto _ : state) {
-        const auto widest = drill::TDrillController::WidestStatusTexts();
-        texts = widest.size();
+        const auto widest = drill::TDrillController::WidestStamps();
+        stamps = widest.size();
         benchmark::DoNotOptimize(widest.data());
     }
-    state.counters["texts"] = static_cast<double>(texts);
+    state.counters["stamps"] = static_cast<double>(stamps);
     state.SetLabel(LocaleLabel());
 }
-BENCHMARK(BM_WidestStatusTexts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidestStamps)->Unit(benchmark::kMicrosecond);
 
 // Type the sentence, press Enter: compare, clear, new sentence, message, stamps. The clock is
 // `clock`: a fixed text shows the drill's own share, the program's own clock what a user waits

@@ -67,10 +67,4 @@ std::vector<std::string> TDrillController::StatusFrame() {
 
 std::vector<std::string> TDrillController::WidestStamps() { return runtime::LongTimeSamples(); }
 
-std::vector<std::string> TDrillController::WidestStatusTexts() {
-    std::vector<std::string> texts;
-    for (const std::string& stamp : WidestStamps()) texts.push_back(StatusText(stamp, stamp));
-    return texts;
-}
-
 }  // namespace korvella::drill

@@ -53,11 +53,9 @@ public:
     // The timing message's fixed parts around its two stamps: StatusText(a, b) is
     // StatusFrame()[0] + a + StatusFrame()[1] + b + StatusFrame()[2].
     [[nodiscard]] static std::vector<std::string> StatusFrame();
-    // The widest stamps the user's long time format can write, each once.
+    // The widest stamps the user's long time format can write, each once: each in both places
+    // of the frame, the timing messages the status line must have room for.
     [[nodiscard]] static std::vector<std::string> WidestStamps();
-    // Timing messages with the widest stamps, each stamp in both places (in WidestStamps'
-    // order): what the status line must have room for.
-    [[nodiscard]] static std::vector<std::string> WidestStatusTexts();
 
     [[nodiscard]] const std::string& PreviousStamp() const noexcept { return m_previousStamp; }
     [[nodiscard]] const std::string& LastStamp() const noexcept { return m_lastStamp; }

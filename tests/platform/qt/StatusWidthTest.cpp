@@ -77,7 +77,10 @@ void StatusWidthTest::widestShowsWhole() {
     QVERIFY2(Installed(locale), locale + " is not installed (bash scripts/deps.sh test)");
     // The window reads the user's locale from the environment as it is made.
     qputenv("LC_ALL", locale);
-    const std::vector<std::string> texts = TDrillController::WidestStatusTexts();
+    // Every message the status line must have room for, written out whole.
+    std::vector<std::string> texts;
+    for (const std::string& stamp : TDrillController::WidestStamps())
+        texts.push_back(TDrillController::StatusText(stamp, stamp));
     TForm1 form(dpi);
     W(form).show();
     QVERIFY(QTest::qWaitForWindowExposed(&W(form)));
