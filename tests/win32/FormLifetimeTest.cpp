@@ -324,7 +324,14 @@ TEST(Win32Text, TheWidestOfManyTextsIsAsWideAsMeasuringEachSays) {
         for (const std::string& text : texts)
             EXPECT_EQ(win32::WidestTextWidth(font, {text}),
                       win32::TextWidth(font, win32::Widen(text)));
-        EXPECT_EQ(win32::WidestTextWidth(font, {}), 0);
+        EXPECT_EQ(win32::WidestTextWidth(font, std::vector<std::string>{}), 0);
+        // Many texts of one frame: as wide as the widest of them written out.
+        const TFramedTexts framed({"You time is:", "...", ""},
+                                  {"12:00:00 AM", "8:08:08 PM", "10:10:10 \u0645", "\U0001F600"});
+        int widestFramed = 0;
+        for (const std::string& text : framed.All())
+            widestFramed = std::max(widestFramed, win32::TextWidth(font, win32::Widen(text)));
+        EXPECT_EQ(win32::WidestTextWidth(font, framed), widestFramed);
     }
 }
 

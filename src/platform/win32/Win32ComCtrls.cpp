@@ -1,6 +1,6 @@
 // The page control, its pages and the status bar on the common controls.
 #include <algorithm>
-#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/ComCtrls.h"
@@ -57,14 +57,24 @@ public:
     [[nodiscard]] const std::vector<TTabSheet*>& Sheets() const noexcept { return m_sheets; }
     void AddSheet(TTabSheet& sheet);
     void RemoveSheet(const TTabSheet& sheet) noexcept;
+    void SetCaption(const TTabSheet& sheet, std::wstring caption);
 
     std::optional<LRESULT> Notify(NMHDR& header) override {
         if (header.code == TCN_SELCHANGE) ShowSelected();
         return std::nullopt;
     }
 
+protected:
+    // The tabs of the pages made so far, each with its caption: a tab control measures and
+    // lays out its tabs again at every tab added or changed.
+    void Created() override;
+
 private:
+    void InsertTab(std::size_t index);
+
     std::vector<TTabSheet*> m_sheets;
+    // The tabs' captions, kept until the control is made.
+    std::vector<std::wstring> m_captions;
 };
 
 // A page: a window of the back end's class inside the tab control, painted in the face colour
@@ -83,7 +93,9 @@ public:
     TSheetWindow& operator=(const TSheetWindow&) = delete;
 
     void Place(const TRect& /*rect*/) override {
-        // A page fills its page control's page area, whatever its own bounds say.
+        // A page fills its page control's page area, whatever its own bounds say; one not made
+        // yet is placed as it is made, in its page control with every tab made so far.
+        if (!Made()) return;
         const RECT area = m_pages.PageArea();
         MoveTo(TRect{static_cast<int>(area.left), static_cast<int>(area.top),
                      static_cast<int>(area.right - area.left),
@@ -91,6 +103,8 @@ public:
     }
 
 protected:
+    void Making() override { Place(TRect{}); }
+
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_ERASEBKGND: {
@@ -126,6 +140,7 @@ private:
 };
 
 void TPageWindow::LayOut() const {
+    if (!Made()) return;
     for (const TTabSheet* sheet : m_sheets) ImplOf<TWindow>(*sheet).Place(TRect{});
 }
 
@@ -144,23 +159,48 @@ void TPageWindow::ShowSelected() const {
         ImplOf<TWindow>(*m_sheets[static_cast<std::size_t>(selected)]).SetShown(true);
 }
 
-void TPageWindow::AddSheet(TTabSheet& sheet) {
-    const int index = static_cast<int>(m_sheets.size());
-    m_sheets.push_back(&sheet);
+void TPageWindow::InsertTab(std::size_t index) {
     TCITEMW item{};
     item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(L"");  // NOLINT: the message only reads it
-    TabCtrl_InsertItem(Handle(), index, &item);
-    if (index == 0) TabCtrl_SetCurSel(Handle(), 0);
-    // The page is placed in the page area as it is attached; the others keep theirs, as only
-    // the first tab changes the area.
+    item.pszText = m_captions[index].data();
+    TabCtrl_InsertItem(Handle(), static_cast<int>(index), &item);
+    // The first page is the one on show.
+    if (index == 0 && TabCtrl_GetCurSel(Handle()) != 0) TabCtrl_SetCurSel(Handle(), 0);
+}
+
+void TPageWindow::Created() {
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) InsertTab(i);
+}
+
+void TPageWindow::AddSheet(TTabSheet& sheet) {
+    m_sheets.push_back(&sheet);
+    m_captions.emplace_back();
+    // The page is placed in the page area as it is made; the others keep theirs, as only the
+    // first tab changes the area.
+    if (Made()) InsertTab(m_sheets.size() - 1);
+}
+
+void TPageWindow::SetCaption(const TTabSheet& sheet, std::wstring caption) {
+    const auto found = std::find(m_sheets.begin(), m_sheets.end(), &sheet);
+    if (found == m_sheets.end()) return;
+    const auto index = static_cast<std::size_t>(found - m_sheets.begin());
+    m_captions[index] = std::move(caption);
+    if (!Made()) return;
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = m_captions[index].data();
+    TabCtrl_SetItem(Handle(), static_cast<int>(index), &item);
+    LayOut();
 }
 
 void TPageWindow::RemoveSheet(const TTabSheet& sheet) noexcept {
     const auto found = std::find(m_sheets.begin(), m_sheets.end(), &sheet);
     if (found == m_sheets.end()) return;
     const int index = static_cast<int>(found - m_sheets.begin());
+    m_captions.erase(m_captions.begin() + index);
     m_sheets.erase(found);
+    // A control not made yet has no tabs to take away.
+    if (!Made()) return;
     const bool wasSelected = TabCtrl_GetCurSel(Handle()) == index;
     TabCtrl_DeleteItem(Handle(), index);
     // A page that goes while shown hands its place to its neighbour.
@@ -260,8 +300,8 @@ public:
         m_automation->Notify(Handle(), Widen(message));
     }
 
-    void Reserve(std::span<const std::string> texts) {
-        m_reserved.assign(texts.begin(), texts.end());
+    void Reserve(TFramedTexts texts) {
+        m_reserved = std::move(texts);
         Cover();
         Reserve();
     }
@@ -273,8 +313,19 @@ private:
     // "م" after the time in ar-EG): the line is then drawn, and measured, in a face that has
     // every character of the reserved texts and the one on show, so none draws as an empty box.
     void Cover() {
-        std::wstring needed = Widen(m_text);
-        for (const std::string& text : m_reserved) needed += Widen(text);
+        // Each character once: the reserved texts are many, of few characters.
+        std::wstring needed;
+        std::vector<bool> seen(0x10000, false);
+        const auto add = [&needed, &seen](const std::string& text) {
+            for (const wchar_t unit : Widen(text))
+                if (!seen[unit]) {
+                    seen[unit] = true;
+                    needed += unit;
+                }
+        };
+        add(m_text);
+        for (const std::string& piece : m_reserved.Frame) add(piece);
+        for (const std::string& value : m_reserved.Values) add(value);
         const HFONT font = Font();
         if (m_fallback && win32::Covers(m_fallback.get(), needed)) return;
         m_fallback = win32::FallbackFor(font, needed);
@@ -285,7 +336,7 @@ private:
     // Opens the form just wide enough for the widest reserved text to show whole in the
     // simple text's area: between the borders, clear of the size grip.
     void Reserve() {
-        if (m_reserved.empty()) return;
+        if (m_reserved.Values.empty()) return;
         auto* font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
         const int widest = win32::WidestTextWidth(font, m_reserved);
         int borders[3] = {};
@@ -305,7 +356,7 @@ private:
     }
 
     std::string m_text;
-    std::vector<std::string> m_reserved;
+    TFramedTexts m_reserved;
     win32::TGdi<HFONT> m_fallback;
     std::unique_ptr<TAutomation> m_automation;
 };
@@ -345,15 +396,7 @@ TTabSheet::TTabSheet(TPageControl& pageControl, const char* name)
 }
 
 void TTabSheet::SetCaption(const std::string& caption) {
-    auto& pages = ImplOf<TPageWindow>(m_pageControl);
-    const auto& sheets = pages.Sheets();
-    const auto index = std::find(sheets.begin(), sheets.end(), this) - sheets.begin();
-    std::wstring text = Widen(caption);
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = text.data();
-    TabCtrl_SetItem(pages.Handle(), static_cast<int>(index), &item);
-    pages.LayOut();
+    ImplOf<TPageWindow>(m_pageControl).SetCaption(*this, Widen(caption));
 }
 
 // ---- TStatusBar ----
@@ -370,7 +413,7 @@ void TStatusBar::Announce(const std::string& message) { StatusWindow(*this).Anno
 
 void TStatusBar::ReserveWidthFor(const TTextsSource& texts) {
     // Every text: the status line's face must cover each character of them.
-    StatusWindow(*this).Reserve(texts().All());
+    StatusWindow(*this).Reserve(texts());
 }
 
 }  // namespace korvella::platform

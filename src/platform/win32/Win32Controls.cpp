@@ -51,6 +51,10 @@ int TextWidth(HFONT font, std::wstring_view text) {
 }
 
 int WidestTextWidth(HFONT font, const std::vector<std::string>& texts) {
+    return WidestTextWidth(font, TFramedTexts(texts));
+}
+
+int WidestTextWidth(HFONT font, const TFramedTexts& texts) {
     return WidestWidth(
         texts,
         [font](char32_t c) {
@@ -429,7 +433,8 @@ void TBevelShape::Place(const TRect& rect) {
     m_rect = rect;
     const TControl* parent = m_owner.Parent();
     const TWindow* window = parent != nullptr ? WindowOf(*parent) : nullptr;
-    if (window == nullptr || window->ChildParent() == nullptr) return;
+    // A parent not made yet is drawn with the bevel as it is made.
+    if (window == nullptr || !window->Made() || window->ChildParent() == nullptr) return;
     for (const TRect& r : {old, rect}) {
         const RECT area{r.Left, r.Top, r.Left + r.Width, r.Top + r.Height};
         RedrawWindow(window->ChildParent(), &area, nullptr,

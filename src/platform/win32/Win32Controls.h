@@ -15,6 +15,7 @@
 
 #include "platform/ControlImpl.h"
 #include "platform/Forms.h"
+#include "platform/Widest.h"
 
 namespace korvella::platform::win32 {
 
@@ -99,6 +100,8 @@ private:
 [[nodiscard]] int TextWidth(HFONT font, std::wstring_view text);
 // The width of the widest of `texts` (UTF-8) in `font`, as TextWidth measures each.
 [[nodiscard]] int WidestTextWidth(HFONT font, const std::vector<std::string>& texts);
+// The same for many texts of one frame, with only those that can be the widest written out.
+[[nodiscard]] int WidestTextWidth(HFONT font, const TFramedTexts& texts);
 // Where each character of `text` ends, from its start: drawing at these places (ExtTextOutW's
 // spacing) draws the text exactly as wide as TextWidth measured it. Without them, a substitute
 // face (under Wine) may draw a few pixels wider than its measured width.

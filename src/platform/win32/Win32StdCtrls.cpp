@@ -45,8 +45,14 @@ public:
     // Each move and each repaint of the sentence is a screen update of its own, on every key:
     // the window moves only when its place changes, is drawn again only when what it shows
     // does, and its text is measured once for each text, font and width (kept here, not asked
-    // of the window on every key).
+    // of the window on every key). A label not made yet is measured once, as it is made: a
+    // form sets its labels' bounds, captions and colours one by one before it is shown, and
+    // the labels of pages not on show are made after the first frame.
     void Place(const TRect& rect) override {
+        if (!Made()) {
+            m_rect = rect;
+            return;
+        }
         const std::wstring& text = m_caption;
         const bool remeasure = !m_measured || text != m_measuredText ||
                                rect.Width != m_rect.Width ||
@@ -83,6 +89,9 @@ public:
     }
 
 protected:
+    // Made at the place and width its text needs.
+    void Making() override { Place(m_rect); }
+
     LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (LRESULT result = 0;
             win32::PaintsItself(hwnd, message, wParam, result, [this](HDC dc) { Paint(dc); }))
