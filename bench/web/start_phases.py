@@ -100,7 +100,8 @@ PHASE_PROBE = r"""(() => {
 })()"""
 
 ROWS = [("document created", "created"), ("compile asked", "compileAsked"),
-        ("compiled", "compiled"), ("script starts", "scriptStarts"), ("program runs", "programRuns"), ("program drawn", "programDrawn"),
+        ("compiled", "compiled"), ("script starts", "scriptStarts"),
+        ("program runs", "programRuns"), ("program drawn", "programDrawn"),
         ("first frame", "firstFrame"), ("  text measuring in main", "measuring"),
         ("  focus() in main", "focusing")]
 
