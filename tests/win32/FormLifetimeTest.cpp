@@ -143,6 +143,46 @@ TEST_F(FormLifetime, ATabGoesWithItsPage) {
     const auto shown = [](const TTabSheet* sheet) {
         return IsWindowVisible(HandleOf(*sheet)) != FALSE;
     };
+    // Where a page is, in the tab control, and the area the tab control leaves its pages.
+    const auto placed = [tabs](const TTabSheet* sheet) {
+        RECT rect{};
+        GetWindowRect(HandleOf(*sheet), &rect);
+        MapWindowPoints(HWND_DESKTOP, tabs, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    const auto pageArea = [tabs] {
+        RECT area{};
+        GetClientRect(tabs, &area);
+        TabCtrl_AdjustRect(tabs, FALSE, &area);
+        return area;
+    };
+
+    // Made with their tabs, each page over the whole page area.
+    const std::array<const char*, 3> captions = {"One", "Two", "Three"};
+    ASSERT_EQ(TabCtrl_GetItemCount(tabs), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tabText(i), captions.at(static_cast<std::size_t>(i)));
+        const RECT rect = placed(sheets[static_cast<std::size_t>(i)]);
+        const RECT area = pageArea();
+        EXPECT_TRUE(EqualRect(&rect, &area) != FALSE) << "page " << i;
+    }
+    EXPECT_EQ(TabCtrl_GetCurSel(tabs), 0);
+
+    // A page added once the tabs are there.
+    sheets.push_back(new TTabSheet(*pages, "Four"));
+    sheets.back()->SetCaption("Four");
+    ASSERT_EQ(TabCtrl_GetItemCount(tabs), 4);
+    EXPECT_EQ(tabText(3), "Four");
+    pages->SetActivePage(sheets.back());
+    EXPECT_TRUE(shown(sheets.back()));
+    {
+        const RECT rect = placed(sheets.back());
+        const RECT area = pageArea();
+        EXPECT_TRUE(EqualRect(&rect, &area) != FALSE);
+    }
+    delete sheets.back();
+    sheets.pop_back();
+    pages->SetActivePage(sheets[0]);
 
     // A page that is not shown.
     delete sheets[0];
