@@ -369,8 +369,8 @@ mergeInto(LibraryManager.library, {
       ['(prefers-color-scheme: dark)', '(forced-colors: active)'].forEach(function (query) {
         matchMedia(query).addEventListener('change', function () { KV.call(0, 8, 0); });
       });
-      // The page's one keydown listener for the entry boxes' keys as well: a key typed in one
-      // runs a single listener, the entry's first.
+      // The page's one keydown listener, for the entry boxes' keys as well: a key typed in one
+      // runs this listener alone, which hands it to the entry box before the Tab rule.
       document.addEventListener('keydown', function (e) {
         if (e.target.kvEntry) KV.entryKey(e.target, e);
         // Tab and Shift+Tab go round the form's controls, as in a window of their own.
