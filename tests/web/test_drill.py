@@ -1,6 +1,7 @@
 """The drill in headless Chromium, typed with real key events: the start, completions and their
-stamps, a mismatch, the Enter keys, the keypad's decimal key, the focus rule, the count box,
-the two buttons, long rows and the about page. Each case starts the program afresh."""
+stamps, a mismatch, the Enter keys, the keypad's decimal key, the focus rule, Tab round the
+form, the count box, the two buttons, long rows and the about page. Each case starts the
+program afresh."""
 
 import os
 import re
