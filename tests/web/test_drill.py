@@ -1,6 +1,7 @@
 """The drill in headless Chromium, typed with real key events: the start, completions and their
-stamps, a mismatch, the Enter keys, the keypad's decimal key, the focus rule, the count box,
-the two buttons, long rows and the about page. Each case starts the program afresh."""
+stamps, a mismatch, the Enter keys, the keypad's decimal key, the focus rule, Tab round the
+form, the count box, the two buttons, long rows and the about page. Each case starts the
+program afresh."""
 
 import os
 import re
@@ -278,6 +279,17 @@ class Drill(unittest.TestCase):
         self.tab.arrow("Home")
         self.tab.tab()
         self.assertEqual(self.tab.focused(), "Edit1", "Tab from the tabs into the page")
+
+    def test_tab_goes_round_the_form(self):
+        # As in a window of its own, even where the page has a control of its own after the
+        # form (the browser's Tab would go on to it): from the entry box, the last stop, round
+        # to the chosen tab, and back.
+        self.tab.js("document.body.appendChild(document.createElement('button')).id = 'after'")
+        self.assertEqual(self.tab.focused(), "Edit1")
+        self.tab.tab()
+        self.assertEqual(self.tab.focused(), "TabSheet1-tab", "Tab from the last stop")
+        self.tab.tab(shift=True)
+        self.assertEqual(self.tab.focused(), "Edit1", "Shift+Tab from the first stop")
 
     def test_restore_by_click_and_by_enter(self):
         shown = self.sentence()

@@ -173,40 +173,57 @@ mergeInto(LibraryManager.library, {
       input.addEventListener('blur', stop);
     },
 
+    // A key going down in an entry box, as C++ asks it to be handled.
+    entryKey: function (el, e) {
+      if (e.isComposing) return;
+      var name = e.key;
+      var key = 0;
+      if (name === 'Enter') key = 1;
+      else if (name === 'Backspace') key = 3;
+      else if (name === 'Escape') key = 4;
+      // A key that types a character: one code point, one UTF-16 unit or a surrogate pair.
+      else if (name.length === 1 || (name.length === 2 && name.codePointAt(0) > 0xffff)) key = 5;
+      if (key === 0) return;
+      var handle = el.kvHandle;
+      var mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
+                 (e.metaKey ? 8 : 0);
+      // The key as the classic platform names it: `code` names the physical key (its scan
+      // code there), keyCode the virtual key.
+      var scan = e.code === 'NumpadDecimal' ? 0x53 : 0;
+      var asked = _korvella_keydown(handle, key, mods, scan, e.keyCode || 0);
+      if (asked & 1) e.preventDefault();
+      if (asked & 2) {
+        el.setRangeText('.', el.selectionStart, el.selectionEnd, 'end');
+        // The caret moved as typing moves it, and kept in view.
+        el.setSelectionRange(el.selectionEnd, el.selectionEnd);
+        KV.call(handle, 3, 0);
+      }
+    },
+
+    // Each code point of `text` to C++, in turn.
+    typed: function (handle, text) {
+      for (var i = 0; i < text.length; ++i) {
+        var c = text.codePointAt(i);
+        if (c > 0xffff) ++i;
+        KV.call(handle, 2, c);
+      }
+    },
+
     listen: function (handle, item) {
       var el = item.focus;
       el.kvHandle = handle;
       item.handle = handle;
       if (item.kind === 4) {
-        el.addEventListener('keydown', function (e) {
-          if (e.isComposing) return;
-          var key = 0;
-          if (e.key === 'Enter') key = 1;
-          else if (e.key === 'Backspace') key = 3;
-          else if (e.key === 'Escape') key = 4;
-          else if (Array.from(e.key).length === 1) key = 5;  // a key that types a character
-          if (key === 0) return;
-          var mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
-                     (e.metaKey ? 8 : 0);
-          // The key as the classic platform names it: `code` names the physical key (its scan
-          // code there), keyCode the virtual key.
-          var scan = e.code === 'NumpadDecimal' ? 0x53 : 0;
-          var asked = _korvella_keydown(handle, key, mods, scan, e.keyCode || 0);
-          if (asked & 1) e.preventDefault();
-          if (asked & 2) {
-            el.setRangeText('.', el.selectionStart, el.selectionEnd, 'end');
-            // The caret moved as typing moves it, and kept in view.
-            el.setSelectionRange(el.selectionEnd, el.selectionEnd);
-            KV.call(handle, 3, 0);
-          }
-        });
+        // Its keys go down in the page's own keydown listener (watchPage), which calls
+        // entryKey: one listener a key, not two.
+        el.kvEntry = true;
         // Every character typed reaches C++ before the box takes it.
         el.addEventListener('beforeinput', function (e) {
           if (e.inputType !== 'insertText' || e.data == null) return;
-          for (var c of e.data) KV.call(handle, 2, c.codePointAt(0));
+          KV.typed(handle, e.data);
         });
         el.addEventListener('compositionend', function (e) {
-          for (var c of e.data || '') KV.call(handle, 2, c.codePointAt(0));
+          KV.typed(handle, e.data || '');
         });
         el.addEventListener('input', function () { KV.call(handle, 3, 0); });
       } else if (item.kind === 5) {
@@ -352,8 +369,11 @@ mergeInto(LibraryManager.library, {
       ['(prefers-color-scheme: dark)', '(forced-colors: active)'].forEach(function (query) {
         matchMedia(query).addEventListener('change', function () { KV.call(0, 8, 0); });
       });
-      // Tab and Shift+Tab go round the form's controls, as in a window of their own.
+      // The page's one keydown listener, for the entry boxes' keys as well: a key typed in one
+      // runs this listener alone, which hands it to the entry box before the Tab rule.
       document.addEventListener('keydown', function (e) {
+        if (e.target.kvEntry) KV.entryKey(e.target, e);
+        // Tab and Shift+Tab go round the form's controls, as in a window of their own.
         if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey || !KV.form) return;
         var stops = Array.prototype.filter.call(
             KV.form.outer.querySelectorAll('input, button, [tabindex="0"]'),
