@@ -362,7 +362,7 @@ TEST(Win32Text, TheWidestOfManyTextsIsAsWideAsMeasuringEachSays) {
         EXPECT_EQ(win32::WidestTextWidth(font, many), widest);
         // Each alone, and none.
         for (const std::string& text : texts)
-            EXPECT_EQ(win32::WidestTextWidth(font, {text}),
+            EXPECT_EQ(win32::WidestTextWidth(font, std::vector<std::string>{text}),
                       win32::TextWidth(font, win32::Widen(text)));
         EXPECT_EQ(win32::WidestTextWidth(font, std::vector<std::string>{}), 0);
         // Many texts of one frame: as wide as the widest of them written out.

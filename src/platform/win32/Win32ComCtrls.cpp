@@ -70,6 +70,8 @@ protected:
     void Created() override;
 
 private:
+    // The tab of the page at `index`, with its caption.
+    [[nodiscard]] TCITEMW TabItem(std::size_t index);
     void InsertTab(std::size_t index);
 
     std::vector<TTabSheet*> m_sheets;
@@ -159,10 +161,15 @@ void TPageWindow::ShowSelected() const {
         ImplOf<TWindow>(*m_sheets[static_cast<std::size_t>(selected)]).SetShown(true);
 }
 
-void TPageWindow::InsertTab(std::size_t index) {
+TCITEMW TPageWindow::TabItem(std::size_t index) {
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = m_captions[index].data();
+    return item;
+}
+
+void TPageWindow::InsertTab(std::size_t index) {
+    TCITEMW item = TabItem(index);
     TabCtrl_InsertItem(Handle(), static_cast<int>(index), &item);
     // The first page is the one on show.
     if (index == 0 && TabCtrl_GetCurSel(Handle()) != 0) TabCtrl_SetCurSel(Handle(), 0);
@@ -186,9 +193,7 @@ void TPageWindow::SetCaption(const TTabSheet& sheet, std::wstring caption) {
     const auto index = static_cast<std::size_t>(found - m_sheets.begin());
     m_captions[index] = std::move(caption);
     if (!Made()) return;
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = m_captions[index].data();
+    TCITEMW item = TabItem(index);
     TabCtrl_SetItem(Handle(), static_cast<int>(index), &item);
     LayOut();
 }

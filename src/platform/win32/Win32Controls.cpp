@@ -50,10 +50,6 @@ int TextWidth(HFONT font, std::wstring_view text) {
     return static_cast<int>(size.cx);
 }
 
-int WidestTextWidth(HFONT font, const std::vector<std::string>& texts) {
-    return WidestTextWidth(font, TFramedTexts(texts));
-}
-
 int WidestTextWidth(HFONT font, const TFramedTexts& texts) {
     return WidestWidth(
         texts,

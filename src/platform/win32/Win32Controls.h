@@ -98,9 +98,8 @@ private:
 
 // The width of `text` drawn in `font`, in pixels.
 [[nodiscard]] int TextWidth(HFONT font, std::wstring_view text);
-// The width of the widest of `texts` (UTF-8) in `font`, as TextWidth measures each.
-[[nodiscard]] int WidestTextWidth(HFONT font, const std::vector<std::string>& texts);
-// The same for many texts of one frame, with only those that can be the widest written out.
+// The width of the widest of `texts` (UTF-8) in `font`, as TextWidth measures each, with only
+// those that can be the widest written out (a plain list converts to texts in empty frames).
 [[nodiscard]] int WidestTextWidth(HFONT font, const TFramedTexts& texts);
 // Where each character of `text` ends, from its start: drawing at these places (ExtTextOutW's
 // spacing) draws the text exactly as wide as TextWidth measured it. Without them, a substitute
