@@ -8,12 +8,16 @@
                  it, a web app manifest with its icons, and a service worker caching those
                  files for working offline.
 
+Both pages carry the pictures the program names but does not hold (--picture, each drawn for
+one density) as base64 after the program's script, read only when one is first drawn.
+
 usage: make_pages.py --name N --version V --script JS --wasm WASM --terser TERSER
-                     --single OUT.html --site DIR ICON.png..."""
+                     --single OUT.html --site DIR [--picture PICTURE.png]... ICON.png..."""
 
 import argparse
 import base64
 import hashlib
+import importlib.util
 import json
 import os
 import re
@@ -23,6 +27,12 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The name a picture the page carries goes by is embed_art.py's, which gives the program the
+# same names (it is a script, not a package: loaded from its file).
+_found = importlib.util.spec_from_file_location(
+    "embed_art", os.path.join(HERE, "..", "art", "embed_art.py"))
+embed_art = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(embed_art)
 
 
 def fail(message):
@@ -93,6 +103,14 @@ def early_script(wasm):
     return inline_script(read(os.path.join(HERE, "early_wasm.js")).replace("@WASM@", wasm))
 
 
+def pictures_block(paths):
+    """The pictures as data blocks, which the page neither runs nor shows: each PNG file in
+    base64, by its name."""
+    return "".join('\n<script type="image/png" id="KorvellaPicture-%s">%s</script>'
+                   % (embed_art.in_page_name(path), base64.b64encode(read(path, "rb")).decode())
+                   for path in paths)
+
+
 def page(name, version, style, head, body, policy):
     text = read(os.path.join(HERE, "page.html"))
     for key, value in (("@TITLE@", "%s v%s" % (name, version)), ("@POLICY@", policy),
@@ -105,6 +123,7 @@ def main():
     parser = argparse.ArgumentParser()
     for option in ("name", "version", "script", "wasm", "terser", "single", "site"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--picture", action="append", default=[])
     parser.add_argument("icons", nargs="+")
     args = parser.parse_args()
 
@@ -119,7 +138,8 @@ def main():
     # without it and run it only when the host has answered.
     program_js = inline_script(program_script(args.script, args.terser))
     early_js = early_script(base64.b64encode(read(args.wasm, "rb")).decode())
-    program = '<script>%s</script>' % early_js, '<script>%s</script>' % program_js
+    program = ('<script>%s</script>' % early_js,
+               '<script>%s</script>%s' % (program_js, pictures_block(args.picture)))
 
     # The single page: nothing from anywhere, not even its own folder.
     policy = ("default-src 'none'; script-src %s %s 'wasm-unsafe-eval'; "
