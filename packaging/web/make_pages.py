@@ -97,10 +97,17 @@ def program_script(path, terser):
     return "//# allFunctionsCalledOnLoad\n" + done.stdout.decode().strip() + "\n"
 
 
-def early_script(wasm):
-    """The head's script that has the WebAssembly compiled, from `wasm` (base64), while the
+def wasm_block(wasm):
+    """The program's WebAssembly as a data block (base64), which the page does not run: the
+    head's script reads it."""
+    return '<script type="application/wasm" id="KorvellaWasm">%s</script>' % (
+        base64.b64encode(wasm).decode())
+
+
+def early_script():
+    """The head's script that has the WebAssembly compiled from its data block while the
     page is read."""
-    return inline_script(read(os.path.join(HERE, "early_wasm.js")).replace("@WASM@", wasm))
+    return inline_script(read(os.path.join(HERE, "early_wasm.js")))
 
 
 def pictures_block(paths):
@@ -137,8 +144,8 @@ def main():
     # first frame, with nothing to wait for: a page that fetched its program would paint once
     # without it and run it only when the host has answered.
     program_js = inline_script(program_script(args.script, args.terser))
-    early_js = early_script(base64.b64encode(read(args.wasm, "rb")).decode())
-    program = ('<script>%s</script>' % early_js,
+    early_js = early_script()
+    program = ('%s<script>%s</script>' % (wasm_block(read(args.wasm, "rb")), early_js),
                '<script>%s</script>%s' % (program_js, pictures_block(args.picture)))
 
     # The single page: nothing from anywhere, not even its own folder.
