@@ -23,8 +23,14 @@ namespace korvella::platform {
 }
 
 // Runs `body` and returns what it returns; an exception ends the program through Fatal.
+// Built without exceptions (the browser build), whatever would throw ends the program where it
+// happens, and `body` simply runs.
 template <typename TBody>
 auto Guarded(const char* where, TBody&& body) noexcept -> std::invoke_result_t<TBody> {
+#if !defined(__cpp_exceptions)
+    static_cast<void>(where);
+    return std::forward<TBody>(body)();
+#else
     try {
         return std::forward<TBody>(body)();
     } catch (const std::bad_alloc&) {
@@ -34,6 +40,7 @@ auto Guarded(const char* where, TBody&& body) noexcept -> std::invoke_result_t<T
     } catch (...) {
         Fatal(where, "unknown exception");
     }
+#endif
 }
 
 }  // namespace korvella::platform
