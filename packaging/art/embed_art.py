@@ -6,9 +6,12 @@ NAME becomes korvella::art::NAME(), a platform::TPicture over compiled-in 0xAARR
 one drawing per PNG given (smallest first: the designed size, then other densities).
 A picture named with --compressed=NAME keeps each drawing's PNG file as it is, with its size,
 for a back end that has the system decode it when the picture is first drawn: a fraction of the
-raw pixels' bytes in the program.
+raw pixels' bytes in the program. One named with --in-page=NAME keeps only each drawing's size
+and its file's name without ".png" (in_page_name): the browser build's page carries the files,
+and the program names the one it draws.
 
-usage: embed_art.py OUTPUT.h [--compressed=NAME]... NAME=PICTURE.png[,PICTURE.png...]..."""
+usage: embed_art.py OUTPUT.h [--compressed=NAME]... [--in-page=NAME]...
+                    NAME=PICTURE.png[,PICTURE.png...]..."""
 
 import os
 import sys
@@ -38,11 +41,17 @@ def decode(path):
     return width, height, [(a << 24) | (r << 16) | (g << 8) | b for r, g, b, a in rgba.getdata()]
 
 
+def in_page_name(path):
+    """The name a drawing the page carries goes by: its file's, without ".png"."""
+    return os.path.splitext(os.path.basename(path))[0]
+
+
 def main(argv):
     if len(argv) < 3:
         sys.stderr.write(__doc__.split("\n\n")[-1] + "\n")
         return 2
     compressed = {a.split("=", 1)[1] for a in argv[2:] if a.startswith("--compressed=")}
+    in_page = {a.split("=", 1)[1] for a in argv[2:] if a.startswith("--in-page=")}
     pictures = [a for a in argv[2:] if not a.startswith("--")]
     out = ["// Made at build time from the committed artwork by packaging/art/embed_art.py.",
            "#pragma once", "", "#include <cstdint>", "", '#include "platform/Graphics.h"', "",
@@ -56,6 +65,10 @@ def main(argv):
             width, height, pixels = decode(path)
             array = "k%s%d" % (name, n)
             out.append("// %s: %d x %d." % (os.path.basename(path), width, height))
+            if name in in_page:
+                drawings.append('{%d, %d, nullptr, {}, "%s"}' % (width, height,
+                                                                 in_page_name(path)))
+                continue
             if name in compressed:
                 with open(path, "rb") as f:
                     png = f.read()
@@ -75,9 +88,9 @@ def main(argv):
         out.append("[[nodiscard]] inline platform::TPicture %s() { return k%sDrawings; }" %
                    (name, name))
         out.append("")
-    unknown = compressed - {a.partition("=")[0] for a in pictures}
+    unknown = (compressed | in_page) - {a.partition("=")[0] for a in pictures}
     if unknown:
-        fail("--compressed names no picture given: " + ", ".join(sorted(unknown)))
+        fail("--compressed or --in-page names no picture given: " + ", ".join(sorted(unknown)))
     out.append("}  // namespace korvella::art")
     target = argv[1]
     os.makedirs(os.path.dirname(os.path.abspath(target)), exist_ok=True)

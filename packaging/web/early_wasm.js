@@ -1,8 +1,13 @@
-// The program's WebAssembly, kept in the page itself and compiled here, at once, as soon as the
-// page's head is read: the module is small, and the program then runs as its script is read,
-// before the page's first frame.
+// The program's WebAssembly, kept in the page itself (as base64 in the data block just before
+// this script) and compiled here, at once, as soon as the page's head is read: the module is
+// small, and the program then runs as its script is read, before the page's first frame. In a
+// data block its text is only read by the page's parser; inside this script it would be read
+// and checked again as a script (and hashed for the page's security policy).
 var Module = (function () {
-  var text = '@WASM@';
+  var block = document.getElementById('KorvellaWasm');
+  var text = block.textContent;
+  // Read once: the page need not keep it.
+  block.remove();
   var module = null;
   var compiled = null;
   var bytes;

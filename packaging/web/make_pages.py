@@ -8,12 +8,16 @@
                  it, a web app manifest with its icons, and a service worker caching those
                  files for working offline.
 
+Both pages carry the pictures the program names but does not hold (--picture, each drawn for
+one density) as base64 after the program's script, read only when one is first drawn.
+
 usage: make_pages.py --name N --version V --script JS --wasm WASM --terser TERSER
-                     --single OUT.html --site DIR ICON.png..."""
+                     --single OUT.html --site DIR [--picture PICTURE.png]... ICON.png..."""
 
 import argparse
 import base64
 import hashlib
+import importlib.util
 import json
 import os
 import re
@@ -23,6 +27,12 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The name a picture the page carries goes by is embed_art.py's, which gives the program the
+# same names (it is a script, not a package: loaded from its file).
+_found = importlib.util.spec_from_file_location(
+    "embed_art", os.path.join(HERE, "..", "art", "embed_art.py"))
+embed_art = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(embed_art)
 
 
 def fail(message):
@@ -87,10 +97,25 @@ def program_script(path, terser):
     return "//# allFunctionsCalledOnLoad\n" + done.stdout.decode().strip() + "\n"
 
 
-def early_script(wasm):
-    """The head's script that has the WebAssembly compiled, from `wasm` (base64), while the
+def wasm_block(wasm):
+    """The program's WebAssembly as a data block (base64), which the page does not run: the
+    head's script reads it."""
+    return '<script type="application/wasm" id="KorvellaWasm">%s</script>' % (
+        base64.b64encode(wasm).decode())
+
+
+def early_script():
+    """The head's script that has the WebAssembly compiled from its data block while the
     page is read."""
-    return inline_script(read(os.path.join(HERE, "early_wasm.js")).replace("@WASM@", wasm))
+    return inline_script(read(os.path.join(HERE, "early_wasm.js")))
+
+
+def pictures_block(paths):
+    """The pictures as data blocks, which the page neither runs nor shows: each PNG file in
+    base64, by its name."""
+    return "".join('\n<script type="image/png" id="KorvellaPicture-%s">%s</script>'
+                   % (embed_art.in_page_name(path), base64.b64encode(read(path, "rb")).decode())
+                   for path in paths)
 
 
 def page(name, version, style, head, body, policy):
@@ -105,6 +130,7 @@ def main():
     parser = argparse.ArgumentParser()
     for option in ("name", "version", "script", "wasm", "terser", "single", "site"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--picture", action="append", default=[])
     parser.add_argument("icons", nargs="+")
     args = parser.parse_args()
 
@@ -118,8 +144,9 @@ def main():
     # first frame, with nothing to wait for: a page that fetched its program would paint once
     # without it and run it only when the host has answered.
     program_js = inline_script(program_script(args.script, args.terser))
-    early_js = early_script(base64.b64encode(read(args.wasm, "rb")).decode())
-    program = '<script>%s</script>' % early_js, '<script>%s</script>' % program_js
+    early_js = early_script()
+    program = ('%s<script>%s</script>' % (wasm_block(read(args.wasm, "rb")), early_js),
+               '<script>%s</script>%s' % (program_js, pictures_block(args.picture)))
 
     # The single page: nothing from anywhere, not even its own folder.
     policy = ("default-src 'none'; script-src %s %s 'wasm-unsafe-eval'; "

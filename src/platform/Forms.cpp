@@ -82,6 +82,12 @@ TRect TForm::Scale(const TRect& design) const noexcept {
     return TRect{Scale(design.Left), Scale(design.Top), Scale(design.Width), Scale(design.Height)};
 }
 
+void SortInTabOrder(std::vector<TControl*>& controls) {
+    std::stable_sort(controls.begin(), controls.end(), [](const TControl* a, const TControl* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+}
+
 void TForm::SetPixelsPerInch(int pixelsPerInch) {
     if (pixelsPerInch <= 0 || pixelsPerInch == m_pixelsPerInch) return;
     m_pixelsPerInch = pixelsPerInch;

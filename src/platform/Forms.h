@@ -108,6 +108,10 @@ private:
 // ties as made).
 enum class TWalkOrder { Made, Tab };
 
+// `controls` put in the order Tab visits them: by TabOrder, ties kept as they were. One sort,
+// not one for each kind of walk.
+void SortInTabOrder(std::vector<TControl*>& controls);
+
 // Calls `visit(control)` for every control below `root`, depth first, each before its own
 // children (so that an aligned child placed in the visit sees its parent placed already).
 template <typename TVisit>
@@ -121,9 +125,7 @@ void ForEachControl(const TControl& root, TVisit&& visit, TWalkOrder order = TWa
             return;
         }
         std::vector<TControl*> children = parent.Controls();
-        std::stable_sort(
-            children.begin(), children.end(),
-            [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+        SortInTabOrder(children);
         for (TControl* child : children) {
             visit(*child);
             self(self, *child);

@@ -58,12 +58,15 @@ inline constexpr double kMovedColorContrast = 5.5;
 
 // One drawing of a picture: Width x Height pixels, rows top to bottom, each pixel 0xAARRGGBB
 // (straight, not premultiplied, alpha). Where Pixels is null, Png holds the drawing as a PNG
-// file of that size, which the back end has the system decode when it first draws it.
+// file of that size, which the back end has the system decode when it first draws it; where
+// Png is empty too, InPage names that file in the browser's page, which carries it apart from
+// the program.
 struct TBitmap {
     int Width = 0;
     int Height = 0;
     const std::uint32_t* Pixels = nullptr;
     std::span<const std::uint8_t> Png{};
+    const char* InPage = nullptr;
 };
 
 // One picture drawn for several densities, smallest first: the first is the designed size

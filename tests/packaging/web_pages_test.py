@@ -1,7 +1,8 @@
 """The browser build's page maker: both pages hold the program's script and its WebAssembly
-whole, the single page loads nothing, each security policy admits exactly the page's own
-scripts, the served folder registers its service worker only once the program has drawn, and
-its worker, manifest and page name only files that are there."""
+whole, and the pictures the program names after its script, the single page loads nothing, each
+security policy admits exactly the page's own scripts, the served folder registers its service
+worker only once the program has drawn, and its worker, manifest and page name only files that
+are there."""
 
 import base64
 import hashlib
@@ -20,15 +21,22 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 MAKER = os.path.join(ROOT, "packaging", "web", "make_pages.py")
 ICONS = [os.path.join(ROOT, "packaging", "icons", "%dx%d" % (s, s), "korvella.png")
          for s in (32, 48, 64, 128, 256)]
+PICTURES = [os.path.join(ROOT, "src", "window", "images", name)
+            for name in ("about.png", "about-124.png")]
 # A script with what would end or break an inline <script> early, and a value to read back.
 SCRIPT = ('var korvellaText = "</script><p>x</p><!--" + \'</SCRIPT >\';\n'
           'console.log(JSON.stringify(korvellaText));\n')
 
 
+# The page's WebAssembly block, as the head's script finds it (its text given first).
+BLOCK = """const block = {textContent: %s, remove() {}};
+globalThis.document = {getElementById: id => (id === 'KorvellaWasm' ? block : null)};
+"""
+
 # Runs the single page's head script with a stand-in WebAssembly: what it compiles, what it
 # instantiates and what it hands the program's script, and whether at once (so that main runs as
 # the script is read); then what main's return and a failure do at the end.
-EARLY_PROBE = """const out = {};
+EARLY_PROBE = BLOCK + """const out = {};
 globalThis.WebAssembly = {
     Module: function (bytes) { out.compiled = Array.from(bytes); this.made = 'module'; },
     Instance: function (module, imports) {
@@ -46,7 +54,7 @@ process.stdout.write(JSON.stringify(out));
 
 # The same where the browser refuses to compile the module at once on the page's thread: it is
 # compiled in the background, and the instance handed over when it is made.
-REFUSED_PROBE = """const out = {};
+REFUSED_PROBE = BLOCK + """const out = {};
 globalThis.WebAssembly = {
     Module: function () { throw new RangeError('too large for the main thread'); },
     compile: bytes => { out.compiled = Array.from(bytes); return Promise.resolve('module'); },
@@ -83,7 +91,8 @@ process.stdout.write(JSON.stringify(out));
 
 
 class Page(HTMLParser):
-    """The scripts, the attributes that load things, and the policy of one page."""
+    """The scripts (each with whether it runs, or is a data block, and its id), the attributes
+    that load things, and the policy of one page."""
 
     def __init__(self, text):
         super().__init__(convert_charrefs=True)
@@ -95,7 +104,9 @@ class Page(HTMLParser):
         attrs = dict(attrs)
         if tag == "script":
             self._in_script = True
-            self.scripts.append({"src": attrs.get("src"), "text": ""})
+            kind = (attrs.get("type") or "").lower()
+            self.scripts.append({"src": attrs.get("src"), "text": "", "id": attrs.get("id"),
+                                 "runs": kind in ("", "text/javascript", "module")})
         if tag == "meta" and attrs.get("http-equiv", "").lower() == "content-security-policy":
             self.policy = attrs["content"]
         for name in ("src", "href"):
@@ -109,6 +120,14 @@ class Page(HTMLParser):
     def handle_data(self, data):
         if self._in_script:
             self.scripts[-1]["text"] += data
+
+
+def runs(page):
+    return [s for s in page.scripts if s["runs"]]
+
+
+def blocks(page):
+    return {s["id"]: s["text"] for s in page.scripts if not s["runs"]}
 
 
 def digest(text):
@@ -143,7 +162,8 @@ class WebPagesTest(unittest.TestCase):
                         "--script", script, "--wasm", wasm,
                         "--terser", shutil.which("terser") or "terser",
                         "--single", os.path.join(out, "korvella.html"),
-                        "--site", os.path.join(out, "site")] + ICONS, check=True)
+                        "--site", os.path.join(out, "site")]
+                       + [a for p in PICTURES for a in ("--picture", p)] + ICONS, check=True)
         return out
 
     def read(self, *path):
@@ -157,21 +177,24 @@ class WebPagesTest(unittest.TestCase):
             # The WebAssembly's in the head, then the program's; the served page's worker
             # registration after them.
             self.assertEqual([s["src"] for s in page.scripts], [None] * len(page.scripts), path)
-            early, text = page.scripts[0]["text"], page.scripts[1]["text"]
+            early, text = runs(page)[0]["text"], runs(page)[1]["text"]
             self.assertLess(whole.index(early), whole.index("</head>"), path)
+            # The WebAssembly's base64 in a data block the head's script reads, before it.
+            wasm = blocks(page)["KorvellaWasm"]
+            self.assertLess(whole.index(wasm), whole.index(early), path)
             # It compiles the WebAssembly, byte for byte as made, and hands the program its
             # instance as soon as the program's script asks for it with its imports. main's
             # return ends nothing; a failure is still thrown.
-            run = subprocess.run(["node", "-e", EARLY_PROBE % early], capture_output=True,
-                                 text=True, check=True)
+            run = subprocess.run(["node", "-e", EARLY_PROBE % (json.dumps(wasm), early)],
+                                 capture_output=True, text=True, check=True)
             out = json.loads(run.stdout)
             self.assertEqual(bytes(out["compiled"]), b"wasm-1", path)
             self.assertEqual(out["instantiated"], ["module", {"env": "imports"}], path)
             self.assertEqual(out["received"], "instance", path)
             self.assertTrue(out["receivedAtOnce"], path)
             self.assertEqual(out.get("failure"), "main failed", path)
-            run = subprocess.run(["node", "-e", REFUSED_PROBE % early], capture_output=True,
-                                 text=True, check=True)
+            run = subprocess.run(["node", "-e", REFUSED_PROBE % (json.dumps(wasm), early)],
+                                 capture_output=True, text=True, check=True)
             out = json.loads(run.stdout)
             self.assertEqual(bytes(out["compiled"]), b"wasm-1", path)
             self.assertEqual(out["received"], "instance of module", path)
@@ -184,8 +207,21 @@ class WebPagesTest(unittest.TestCase):
         for load in Page(self.read("korvella.html")).loads:
             self.assertTrue(load.startswith("data:"), "the single page loads %r" % load)
 
+    def test_both_pages_carry_the_pictures_after_the_program(self):
+        for path in (["korvella.html"], ["site", "index.html"]):
+            whole = self.read(*path)
+            page = Page(whole)
+            program = runs(page)[1]["text"]
+            for picture in PICTURES:
+                name = os.path.splitext(os.path.basename(picture))[0]
+                text = blocks(page)["KorvellaPicture-" + name]
+                with open(picture, "rb") as f:
+                    self.assertEqual(base64.b64decode(text), f.read(), (path, name))
+                # Read by the page only once the program has run.
+                self.assertGreater(whole.index(text), whole.index(program), (path, name))
+
     def test_served_page_registers_its_worker_once_the_program_has_drawn(self):
-        scripts = Page(self.read("site", "index.html")).scripts
+        scripts = runs(Page(self.read("site", "index.html")))
         self.assertEqual(len(scripts), 3)
         register = scripts[2]["text"]
         # Steps after the script has run, and what each registered: the program ready while the
@@ -212,7 +248,7 @@ class WebPagesTest(unittest.TestCase):
                          for rule in page.policy.split(";") if rule.strip())
             self.assertEqual(rules["default-src"], ["'none'"], path)
             hashes = [s for s in rules["script-src"] if s.startswith("'sha256-")]
-            inline = [digest(s["text"]) for s in page.scripts if s["src"] is None]
+            inline = [digest(s["text"]) for s in runs(page) if s["src"] is None]
             self.assertEqual(sorted(hashes), sorted(inline), path)
         single = Page(self.read("korvella.html")).policy
         # The single page may ask nothing of any server, not even its own folder.

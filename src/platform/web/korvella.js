@@ -271,6 +271,21 @@ mergeInto(LibraryManager.library, {
       drawing.close();
     },
 
+    // A PNG file (or a promise of one) decoded by the browser, apart from the page, onto the
+    // picture's canvas: only the last drawing asked for is painted (the density may have
+    // changed meanwhile).
+    drawFile: function (handle, file, width, height) {
+      var item = KV.items[handle];
+      var asked = item.drawn = {};
+      Promise.resolve(file).then(function (blob) { return createImageBitmap(blob); })
+          .then(function (drawing) {
+            if (KV.items[handle] === item && item.drawn === asked)
+              KV.paint(item, drawing, width, height);
+            else
+              drawing.close();
+          });
+    },
+
     // The hour, minute and second fields by name: the locale's own order, separators, digits
     // and day half. `name` empty: the user's languages.
     timeFormat: function (name) {
@@ -610,15 +625,29 @@ mergeInto(LibraryManager.library, {
 
   kv_draw_png__deps: ['$KV'],
   kv_draw_png: function (handle, png, size, deviceWidth, deviceHeight) {
-    var item = KV.items[handle];
     // Decoded from the program's own bytes: nothing is loaded.
-    var file = new Blob([HEAPU8.slice(png, png + size)], { type: 'image/png' });
-    var asked = item.drawn = {};
-    createImageBitmap(file).then(function (drawing) {
-      // Only the last drawing asked for (the density may have changed meanwhile).
-      if (KV.items[handle] === item && item.drawn === asked)
-        KV.paint(item, drawing, deviceWidth, deviceHeight);
-    });
+    KV.drawFile(handle, new Blob([HEAPU8.slice(png, png + size)], { type: 'image/png' }),
+                deviceWidth, deviceHeight);
+  },
+
+  kv_draw_in_page__deps: ['$KV'],
+  kv_draw_in_page: function (handle, name, deviceWidth, deviceHeight) {
+    // The page carries the file as base64 after the program's script, where reading it costs
+    // the start nothing: read once the page is, which it is by the time a picture is drawn
+    // (after the first frame), unless its end is still on its way.
+    var id = 'KorvellaPicture-' + UTF8ToString(name);
+    KV.drawFile(handle, new Promise(function (resolve) {
+      var read = function () {
+        var text = atob(document.getElementById(id).textContent);
+        var bytes = new Uint8Array(text.length);
+        for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+        resolve(new Blob([bytes], { type: 'image/png' }));
+      };
+      if (document.readyState === 'loading')
+        document.addEventListener('DOMContentLoaded', read, { once: true });
+      else
+        read();
+    }), deviceWidth, deviceHeight);
   },
 
   kv_device_ratio: function () { return window.devicePixelRatio || 1; },
