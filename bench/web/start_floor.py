@@ -33,8 +33,14 @@ HAND_OVER = "receive(new WebAssembly.Instance(module, imports));"
 KEEP = "window.__instance = new WebAssembly.Instance(module, imports);"
 
 
+def data_blocks(html):
+    """The data blocks (scripts of a type the page does not run) in `html`, as they stand."""
+    return "".join(re.findall(r'<script type="[^"]*"[^>]*>.*?</script>', html, re.S))
+
+
 def scripts(page):
-    """korvella.html's head script and program script, as the page carries them."""
+    """korvella.html's head and body as the floor pages carry them: the head script (with
+    the data blocks it reads) and the program's script (with the data blocks after it)."""
     with open(page, encoding="utf-8") as f:
         text = f.read()
     head, body = text.split("</head>", 1)
@@ -46,7 +52,8 @@ def scripts(page):
     if early.count(HAND_OVER) != 1:
         raise SystemExit("%s: the head script no longer hands the instance over as %r"
                          % (page, HAND_OVER))
-    return early.replace(HAND_OVER, KEEP), program
+    return ("%s<script>%s</script>" % (data_blocks(head), early.replace(HAND_OVER, KEEP)),
+            "<script>%s</script>%s" % (program, data_blocks(body)))
 
 
 def pages(korvella, folder):
@@ -55,9 +62,8 @@ def pages(korvella, folder):
         bare = f.read()
     last = bare.rindex("<script>")
     made = {"bare page": os.path.join(HERE, "bare-page.html")}
-    with_wasm = bare.replace("</head>", "<script>%s</script></head>" % early, 1)
-    with_program = with_wasm[:with_wasm.rindex("<script>")] + \
-        "<script>%s</script>" % program + bare[last:]
+    with_wasm = bare.replace("</head>", early + "</head>", 1)
+    with_program = with_wasm[:with_wasm.rindex("<script>")] + program + bare[last:]
     for name, text in (("+ WebAssembly", with_wasm), ("+ program, no main", with_program)):
         path = os.path.join(folder, name.strip("+ ").replace(",", "").replace(" ", "-") + ".html")
         with open(path, "w", encoding="utf-8") as f:
