@@ -237,9 +237,7 @@ void AppendInTabOrder(const TControl& parent) {
     std::vector<TControl*> stops;
     for (TControl* child : children)
         if (TakesTab(*child)) stops.push_back(child);
-    std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
-        return a->TabOrder() < b->TabOrder();
-    });
+    SortInTabOrder(stops);
     auto next = stops.begin();
     for (TControl*& child : children)
         if (TakesTab(*child)) child = *next++;
