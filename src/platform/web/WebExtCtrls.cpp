@@ -42,8 +42,6 @@ void TWebImage::Draw() {
     const TBitmap& drawing = DrawingFor(m_picture, width, height);
     if (drawing.Pixels != nullptr)
         kv_draw(Handle(), drawing.Pixels, drawing.Width, drawing.Height, width, height);
-    else if (!drawing.Png.empty())
-        kv_draw_png(Handle(), drawing.Png.data(), drawing.Png.size(), width, height);
     else if (drawing.InPage != nullptr)
         kv_draw_in_page(Handle(), drawing.InPage, width, height);
 }

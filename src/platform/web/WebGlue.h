@@ -35,10 +35,8 @@ double kv_measure_code_point(int handle, int codePoint);
 void kv_set_tab(int pageControl, int index);
 void kv_draw(int handle, const std::uint32_t* pixels, int width, int height, int deviceWidth,
              int deviceHeight);
-// The same from a PNG file, which the browser decodes apart from the page's start.
-void kv_draw_png(int handle, const std::uint8_t* png, std::size_t size, int deviceWidth,
-                 int deviceHeight);
-// The same from a PNG file the page carries, by its name.
+// The same from a PNG file the page carries, by its name, which the browser decodes apart
+// from the page's start.
 void kv_draw_in_page(int handle, const char* name, int deviceWidth, int deviceHeight);
 double kv_device_ratio();
 void kv_post(int id);

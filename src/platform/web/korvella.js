@@ -271,21 +271,6 @@ mergeInto(LibraryManager.library, {
       drawing.close();
     },
 
-    // A PNG file (or a promise of one) decoded by the browser, apart from the page, onto the
-    // picture's canvas: only the last drawing asked for is painted (the density may have
-    // changed meanwhile).
-    drawFile: function (handle, file, width, height) {
-      var item = KV.items[handle];
-      var asked = item.drawn = {};
-      Promise.resolve(file).then(function (blob) { return createImageBitmap(blob); })
-          .then(function (drawing) {
-            if (KV.items[handle] === item && item.drawn === asked)
-              KV.paint(item, drawing, width, height);
-            else
-              drawing.close();
-          });
-    },
-
     // The hour, minute and second fields by name: the locale's own order, separators, digits
     // and day half. `name` empty: the user's languages.
     timeFormat: function (name) {
@@ -623,20 +608,15 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  kv_draw_png__deps: ['$KV'],
-  kv_draw_png: function (handle, png, size, deviceWidth, deviceHeight) {
-    // Decoded from the program's own bytes: nothing is loaded.
-    KV.drawFile(handle, new Blob([HEAPU8.slice(png, png + size)], { type: 'image/png' }),
-                deviceWidth, deviceHeight);
-  },
-
   kv_draw_in_page__deps: ['$KV'],
   kv_draw_in_page: function (handle, name, deviceWidth, deviceHeight) {
+    var item = KV.items[handle];
+    var asked = item.drawn = {};
     // The page carries the file as base64 after the program's script, where reading it costs
     // the start nothing: read once the page is, which it is by the time a picture is drawn
     // (after the first frame), unless its end is still on its way.
     var id = 'KorvellaPicture-' + UTF8ToString(name);
-    KV.drawFile(handle, new Promise(function (resolve) {
+    new Promise(function (resolve) {
       var read = function () {
         var text = atob(document.getElementById(id).textContent);
         var bytes = new Uint8Array(text.length);
@@ -647,7 +627,13 @@ mergeInto(LibraryManager.library, {
         document.addEventListener('DOMContentLoaded', read, { once: true });
       else
         read();
-    }), deviceWidth, deviceHeight);
+    }).then(function (file) { return createImageBitmap(file); }).then(function (drawing) {
+      // Only the last drawing asked for is painted (the density may have changed meanwhile).
+      if (KV.items[handle] === item && item.drawn === asked)
+        KV.paint(item, drawing, deviceWidth, deviceHeight);
+      else
+        drawing.close();
+    });
   },
 
   kv_device_ratio: function () { return window.devicePixelRatio || 1; },
