@@ -14,6 +14,8 @@ import time
 from Xlib import X, XK
 from Xlib.ext import damage, xtest
 
+from ratio_range import describe
+
 # Long enough to cover a repaint's burst of damage, short enough that the cycle of a digit and
 # its BackSpace stays well inside a caret's blink (about half a second), which typing restarts:
 # a blink's damage then never falls into a timed key.
@@ -105,6 +107,8 @@ def report(rounds, title):
     ratio = (statistics.median([ms for keys in a for ms in keys])
              / statistics.median([ms for keys in b for ms in keys]))
     print("  ratio of medians %s / %s: %.3f" % (first, second, ratio))
+    if len(a) > 1:
+        print("  %s" % describe(a, b))
     paired = [statistics.median(x) / statistics.median(y) for x, y in zip(a, b) if x and y]
     if len(paired) > 1:
         q1, median, q3 = quartiles(paired)

@@ -3,7 +3,8 @@ the window's first damage (its pixels changing), for two builds of the program s
 under one Xvfb. Each round starts each program once, in alternating order, and times KEYS
 digits typed into the focused entry box, each followed by a BackSpace, not timed, so that the
 text stays short; every key waits for the window's repaint to settle (bench/keyscreen.py).
-Figures are medians with the interquartile range, and the median of the rounds' ratios.
+Figures are medians with the interquartile range, the median of the rounds' ratios, and the
+ratio's range with the rounds drawn again (bench/ratio_range.py).
 
 usage: keystroke_bench.py PROGRAM_A PROGRAM_B [ROUNDS] [KEYS]   (defaults 10 rounds, 40 keys)
 KORVELLA_BENCH_NAMES=a,b names the two rows."""

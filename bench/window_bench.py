@@ -4,7 +4,8 @@ widgets, side by side under one Xvfb; then the completion benchmark in a shown w
 Each round starts both programs one after the other, in alternating order, after one round
 that is not counted (it fills the page cache). Figures are medians with the interquartile
 range and the extremes, and the median of each round's difference, which drifts in the
-machine's load do not move.
+machine's load do not move; the start-up ratio's range with the rounds drawn again
+(bench/ratio_range.py) shows how far this machine's noise moves it.
 
 usage: window_bench.py KORVELLA BARE_WINDOW COMPLETION_BENCH [RUNS]   (RUNS defaults to 30)
 KORVELLA_BENCH_NAMES=old,new renames the two rows, to compare two builds of the program."""
@@ -18,6 +19,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 os.environ.setdefault("KORVELLA_BINARY", sys.argv[1])
 import harness  # noqa: E402
+from ratio_range import describe  # noqa: E402
 from Xlib import X, display as xdisplay  # noqa: E402
 
 
@@ -81,6 +83,7 @@ def main():
         print("ratio of medians %s / %s: start-up %.3f, memory %.3f"
               % (first, second, statistics.median(kt) / statistics.median(bt),
                  statistics.median(km) / statistics.median(bm)))
+        print("  start-up, %s" % describe(kt, bt))
         env = dict(os.environ, QT_QPA_PLATFORM="xcb")
         subprocess.run([completion], check=True, env=env)
     finally:

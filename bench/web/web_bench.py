@@ -23,6 +23,9 @@ a page typed in a block of its own takes its warm-up and the moment's speed into
 --blocks types each page's digits in one block as soon as it has loaded, with no warm-up unless
 WARM_UP is given: the method of the figures before.
 
+Under each ratio, its range with the rounds drawn again (bench/ratio_range.py): how far this
+machine's noise moves it.
+
 usage: web_bench.py [--blocks] KORVELLA_HTML SITE_DIR [ROUNDS] [KEYS] [WARM_UP]
        (defaults 15 rounds, 30 timed keys, 30 keys of warm-up; 0 with --blocks)"""
 
@@ -38,6 +41,8 @@ from functools import partial
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 import cdp  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, ".."))
+from ratio_range import describe  # noqa: E402
 
 # Times every key: from the event's time stamp to the frame after it. Listens in the capture
 # phase on the window, so it sees the key before the page's own handlers. __keyFrames(n) waits
@@ -206,12 +211,21 @@ def time_start(tab, url):
 def korvella_rest(tab, keys, times, this_round):
     """After the digits, on Korvella's page: Enter completing rows, and long rows."""
     enters = list(time_keys(tab, max(3, keys // 3), "enter"))
-    times["korvella Enter"] += enters
+    times["korvella Enter"].append(enters)
     this_round["Enter"] = median(enters)
-    times["korvella 1st digit, 1000 row"] += list(time_long_rows(tab, 1000, 2))
+    times["korvella 1st digit, 1000 row"].append(list(time_long_rows(tab, 1000, 2)))
 
 
-def report(name, values, unit="ms"):
+def flat(rounds):
+    """The values of all rounds, each round's a list or one number."""
+    values = []
+    for r in rounds:
+        values.extend(r if isinstance(r, list) else [r])
+    return values
+
+
+def report(name, rounds, unit="ms"):
+    values = flat(rounds)
     low, high = quartiles(values)
     tail = statistics.quantiles(values, n=10)[-1]
     print("%-30s median %7.3f %s   IQR %.3f-%.3f   p90 %.3f   max %.3f   n=%d"
@@ -234,6 +248,7 @@ def main():
     # No accessibility tree either: none is built until a screen reader asks.
     browser = cdp.Browser(args=["--disable-frame-rate-limit", "--disable-gpu-vsync"],
                           accessibility=False)
+    # Each figure's values round by round (a list a round, or one number a round).
     times = {"korvella digit": [], "bare digit": [], "korvella Enter": [],
              "korvella 1st digit, 1000 row": [],
              "korvella start": [], "served start": [], "served, worker start": [],
@@ -272,7 +287,7 @@ def main():
                 for who, page in order:
                     tab = open_key_page(browser, key_pages[page], warm_up, window=False)
                     digits = list(time_keys(tab, keys, "digit"))
-                    times[who + " digit"] += digits
+                    times[who + " digit"].append(digits)
                     this_round[who] = median(digits)
                     if who == "korvella":
                         korvella_rest(tab, keys, times, this_round)
@@ -281,7 +296,7 @@ def main():
                 tabs = {who: open_key_page(browser, key_pages[page], warm_up)
                         for who, page in order}
                 for who, digits in time_digits_in_turn(tabs, keys).items():
-                    times[who + " digit"] += digits
+                    times[who + " digit"].append(digits)
                     this_round[who] = median(digits)
                 korvella_rest(tabs["korvella"], keys, times, this_round)
                 for tab in tabs.values():
@@ -308,20 +323,25 @@ def main():
           % (rounds, "in a block a page" if blocks else "in turn", keys, warm_up))
     for name, values in times.items():
         report(name, values)
+    def ratio(first, second):
+        return median(flat(times[first])) / median(flat(times[second]))
+
     print("digit, korvella / bare input:        %.2fx (target <= 1.1x)"
-          % (median(times["korvella digit"]) / median(times["bare digit"])))
+          % ratio("korvella digit", "bare digit"))
+    print("  %s" % describe(times["korvella digit"], times["bare digit"]))
     print("Enter at count 3 / korvella digit:   %.2fx (target <= 1.5x)"
-          % (median(times["korvella Enter"]) / median(times["korvella digit"])))
+          % ratio("korvella Enter", "korvella digit"))
+    print("  %s" % describe(times["korvella Enter"], times["korvella digit"]))
     for name, values in round_ratios.items():
         low, high = quartiles(values)
         print("  %-5s ratio by round: median %.2fx   IQR %.2f-%.2fx   range %.2f-%.2fx"
               % (name, median(values), low, high, min(values), max(values)))
     print("start, korvella.html / bare page:    %.2fx (target <= 1.2x)"
-          % (median(times["korvella start"]) / median(times["bare start"])))
-    print("start, served folder / bare page:    %.2fx"
-          % (median(times["served start"]) / median(times["bare start"])))
+          % ratio("korvella start", "bare start"))
+    print("  %s" % describe(times["korvella start"], times["bare start"]))
+    print("start, served folder / bare page:    %.2fx" % ratio("served start", "bare start"))
     print("  the same, its worker answering:    %.2fx"
-          % (median(times["served, worker start"]) / median(times["bare start"])))
+          % ratio("served, worker start", "bare start"))
     size = os.path.getsize(korvella)
     print("korvella.html: %d bytes (%.1f KB; target <= 400 KB)" % (size, size / 1024))
     total = 0

@@ -13,7 +13,7 @@ of controls built the same way (bench/win32/BareWindow.cpp):
 - optionally, a Linux build's start to first map on the same Xvfb, for comparison.
 
 Medians with quartiles of RUNS interleaved rounds (20 unless given), after one round that is not
-counted.
+counted; under each ratio, its range with the rounds drawn again (bench/ratio_range.py).
 
 usage: wine_bench.py BUILD_DIR [RUNS] [LINUX_KORVELLA]
 BUILD_DIR is a Windows build with KORVELLA_BENCH=ON and KORVELLA_TESTS=ON (for the probe)."""
@@ -41,6 +41,7 @@ import winharness as h  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import keyscreen  # noqa: E402
+from ratio_range import describe  # noqa: E402
 
 BARE = os.path.join(BUILD, "bench", "win32", "bench_bare_window.exe")
 # How long a start may take to map its window before the run fails: a start takes a fraction
@@ -143,6 +144,7 @@ def start_figures(session):
     median, q1, q3 = spread(ratios)
     print("  median of per-round ratios: %.2f (IQR %.2f-%.2f, %d rounds)" % (
         median, q1, q3, len(ratios)))
+    print("  %s" % describe(times["korvella.exe"], times["bare Win32 window"]))
     if linux:
         row("Linux build (Qt)", linux)
 
