@@ -101,8 +101,12 @@ private:
             if (!name.isEmpty()) platforms.append(name);
         }
         std::vector<std::string> parts;
+        // Built up in place: GCC 12 warns falsely (-Wrestrict) on a literal + std::string&&.
         const auto quoted = [](const QByteArray& value) {
-            return "\"" + value.toStdString() + "\"";
+            std::string text(1, '"');
+            text += value.toStdString();
+            text += '"';
+            return text;
         };
         if (platforms.isEmpty()) {
             if (x11.isEmpty() && wayland.isEmpty())
